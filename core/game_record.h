@@ -1,0 +1,14 @@
+// The game position and the game record that the core and the front end share.
+#pragma once
+
+#include "types.h"
+
+extern BOARD board;                              // the current game position
+extern BOARD game_boards[MAX_PARTIEZUEGE + 1];   // entry k: the position after k plies
+extern MOVE last_game_move;                      // the move that led to the game position
+extern int out_of_book;                          // the game has left the opening book
+extern int book_retry;                           // book positions left after leaving it
+extern int32_t* cur_move_record;                 // first words of the current ply's search record
+
+// Sets board to the start position, keeping the irreversible flag.
+void set_initial_position();

@@ -1,0 +1,4 @@
+#include "log_streams.h"
+
+FILE* logfile;
+FILE* trace_log;

@@ -1,0 +1,7 @@
+// The two log streams that every module writes to.
+#pragma once
+
+#include <cstdio>
+
+extern FILE* logfile;    // main log, unbuffered; the null device when logging is off
+extern FILE* trace_log;  // start-up trace "mirk.log" when MIRKLOG is set, else the null device

@@ -1,0 +1,32 @@
+#include "run_mode.h"
+
+int protocol_mode, uci_mode, fritz_mode, swquiet;
+int pb_allowed = 1;
+int grafikmodus;
+
+char program_dir[NAME_SIZE];
+char program_name[NAME_SIZE];
+char book_name[NAME_SIZE];
+const char* epd_file_name;
+const char* pgn_file_name;
+FILE* cmd_input;
+char cmd_file_name[NAME_SIZE];
+int auto_hash = 1;
+int try_hash_mem;
+int smp_processes;
+int partie_nr;
+int quit_program;
+
+char ntb_path[NAME_SIZE];
+char ntb_path2[NAME_SIZE];
+int ntbcacheMB;
+char* ntbcache;
+int tb_men;
+int tb_use;
+char bbpath[NAME_SIZE];
+int n_ktbkt, n_kdbkd, n_kppkp;
+int bb5_ok, bbp_ok;
+int resign_margin;
+char opponent_name[NAME_SIZE];
+int no_bell;
+int vt_spezial;

@@ -1,0 +1,43 @@
+// Run-mode flags and start-up settings of the engine program.
+#pragma once
+
+#include <cstdio>
+
+// Run-mode flags (0 or 1).
+extern int protocol_mode;  // a line protocol drives the program (UCI, xboard/ICS, Fritz)
+extern int uci_mode;       // UCI mode, always with protocol_mode
+extern int fritz_mode;     // Fritz mode, a variant of the xboard mode; also the switch "fritz"
+extern int swquiet;        // the console display shows nothing; also the switch "swquiet"
+extern int pb_allowed;     // pondering may be switched on in the line modes
+extern int grafikmodus;    // graphics mode of the console display
+
+// Start-up settings.
+constexpr int NAME_SIZE = 1024;
+extern char program_dir[NAME_SIZE];   // directory of the program file, with its last separator
+extern char program_name[NAME_SIZE];  // file name up to its first '.', upper case
+extern char book_name[NAME_SIZE];     // opening book; "aus" switches it off
+extern const char* epd_file_name;     // position file to load at the first game, or null
+extern const char* pgn_file_name;     // game file to load at the first game, or null
+extern FILE* cmd_input;               // what the command interpreter reads
+extern char cmd_file_name[NAME_SIZE]; // the command file's name, empty without one
+extern int auto_hash;                 // create the hash tables at the first game's set-up
+extern int try_hash_mem;              // requested hash size in MB
+extern int smp_processes;             // search processes asked for
+extern int partie_nr;                 // game counter
+extern int quit_program;              // ends the game loop
+
+// Tablebase and bitbase set-up.
+extern char ntb_path[NAME_SIZE];   // tablebase directory list
+extern char ntb_path2[NAME_SIZE];  // a second list, tried when the first finds nothing
+extern int ntbcacheMB;             // tablebase cache in MB
+extern char* ntbcache;             // the cache buffer
+extern int tb_men;                 // largest number of men of the registered tablebases
+extern int tb_use;                 // tablebases usable
+extern char bbpath[NAME_SIZE];     // bitbase directory, ending in a separator after init_env
+extern int n_ktbkt, n_kdbkd, n_kppkp;  // bitbase files found of each kind
+extern int bb5_ok;                 // KRPKR or KQPKQ bitbases present
+extern int bbp_ok;                 // KPPKP bitbases present
+extern int resign_margin;          // resign threshold (-64 per pawn), 0 = never
+extern char opponent_name[NAME_SIZE];
+extern int no_bell;                // no console bell (PATH contains "386MAX")
+extern int vt_spezial;             // console glyph set on (command grafik)

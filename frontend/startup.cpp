@@ -1,0 +1,215 @@
+#include "startup.h"
+
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "display.h"
+#include "display_hooks.h"
+#include "engine_tables.h"
+#include "game_listing.h"
+#include "system/input_reader.h"
+#include "log_streams.h"
+#include "run_mode.h"
+#include "search_dump.h"
+#include "system/console.h"
+#include "system/files.h"
+#include "system/signals.h"
+#include "tbkit.h"
+#include "worker_link.h"
+
+namespace {
+
+const char* env_either(const char* upper, const char* lower) {
+  const char* v = std::getenv(upper);
+  return v ? v : std::getenv(lower);
+}
+
+void copy_text(char* dst, const char* src, size_t size) {
+  std::snprintf(dst, size, "%s", src ? src : "");
+}
+
+// Counts the bitbase files of one kind for the squares a2 .. d7.
+int count_bitbases(const char* kind) {
+  int n = 0;
+  char name[NAME_SIZE + 32];
+  for (char file = 'a'; file <= 'd'; file++)
+    for (char rank = '2'; rank <= '7'; rank++) {
+      std::snprintf(name, sizeof name, "%s%s%c%c.bit", bbpath, kind, file, rank);
+      if (FILE* f = open_file(name, "rb")) {
+        n++;
+        std::fclose(f);
+      }
+    }
+  return n;
+}
+
+void log_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void log_line(const char* fmt, ...) {
+  if (!logfile) return;
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(logfile, fmt, ap);
+  va_end(ap);
+}
+
+void release_at_end() {
+  if (uci_mode) {
+    std::fputs("readyok\n", stdout);
+    std::fputs("info string Mirkol exits...\n", stdout);
+    std::fflush(stdout);
+  }
+  if (smp_processes > 1) stop_worker();
+  if (logfile) {
+    std::fclose(logfile);
+    logfile = nullptr;
+  }
+}
+
+volatile std::sig_atomic_t crashing;
+
+}  // namespace
+
+void init_env() {
+  std::atexit(exit_handler);
+  install_signal(SIGILL, crash_handler);
+  install_signal(SIGFPE, crash_handler);
+  install_signal(SIGTERM, crash_handler);
+  if (protocol_mode) ignore_signal(SIGINT);
+  ignore_signal(SIGPIPE);  // a closed pipe gives an error return instead of ending us
+
+  init_bitset();
+  init_hashmuster();
+  std::srand(unsigned(std::time(nullptr) % 63000));
+  // The principal-variation block is a fixed array: nothing to lay out.
+
+  copy_text(opponent_name, "Gegner", sizeof opponent_name);
+  const char* path = std::getenv("PATH");
+  if (path && std::strstr(path, "386MAX")) no_bell = 1;
+
+  install_display_hooks();
+  if (!grafikmodus && !protocol_mode) io_clear_screen();
+  if (vt_spezial && !protocol_mode) std::system("glyphset.exe");
+
+  if (!uci_mode) {
+    if (!ntb_path[0]) {
+      const char* p = env_either("NTBPATH", "ntbpath");
+      if (p) {
+        copy_text(ntb_path, p, sizeof ntb_path);
+        if (ntbcacheMB <= 0) {
+          const char* c = env_either("NTBCACHE", "ntbcache");
+          ntbcacheMB = c ? std::atoi(c) : 1;
+        }
+      }
+    }
+    if (!bbpath[0]) copy_text(bbpath, env_either("BBPATH", "bbpath"), sizeof bbpath);
+  }
+  init_ntb();
+
+  if (bbpath[0]) {
+    size_t len = std::strlen(bbpath);
+    if (bbpath[len - 1] != '/' && bbpath[len - 1] != '\\' && len + 1 < sizeof bbpath) {
+      bbpath[len] = '/';
+      bbpath[len + 1] = 0;
+    }
+    n_ktbkt = count_bitbases("ktbkt");
+    n_kdbkd = count_bitbases("kdbkd");
+    n_kppkp = count_bitbases("kppkp");
+    log_line("%d KTBKT bitbase(s) found in the %s directory\n", n_ktbkt, bbpath);
+    log_line("%d KDBKD bitbase(s) found in the %s directory\n", n_kdbkd, bbpath);
+    log_line("%d KPPKP bitbase(s) found in the %s directory\n", n_kppkp, bbpath);
+    if (n_ktbkt || n_kdbkd) bb5_ok = 1;
+    if (n_kppkp) bbp_ok = 1;
+    if (uci_mode) {
+      std::printf("info string %d KTBkt, %d KDBkd, %d KBBkb BitBases in %s gefunden\n", n_ktbkt, n_kdbkd, n_kppkp,
+                  bbpath);
+      std::fflush(stdout);
+    }
+  } else {
+    log_line("no bbpath found\n");
+  }
+
+  const char* resi = std::getenv("MIRKRESI");
+  if (resign_margin == 0 && resi) resign_margin = -64 * std::atoi(resi);
+}
+
+void init_ntb() {
+  if (!ntb_path[0]) {
+    tb_use = 0;
+    return;
+  }
+  tb_set_message_stream(logfile);
+  if (ntbcacheMB <= 0) ntbcacheMB = 1;
+  size_t size = size_t(ntbcacheMB) << 20;
+  std::free(ntbcache);
+  ntbcache = static_cast<char*>(std::malloc(size));
+  if (!ntbcache) {
+    log_line("malloc failed for ntbcache: %zu Bytes\n", size);
+    size = 0;
+  } else if (!FTbSetCacheSize(ntbcache, size)) {
+    log_line("FTbSetCacheSize failed\n");
+  }
+  log_line("NTB Cache %d MB\n", int(size >> 20));
+  display_hooks.show_message("Initialisiere Nalimov-TBs");
+
+  tb_men = tb_register(ntb_path);
+  log_line("found %d-piece new TBs in %s\n", tb_men, ntb_path);
+  log_line("use %d Bytes for Compression\n", tb_compression_bytes());
+  if (tb_men == 0 && ntb_path2[0]) {
+    tb_men = tb_register(ntb_path2);
+    log_line("found %d-piece new TBs in %s\n", tb_men, ntb_path2);
+    log_line("use %d Bytes for Compression\n", tb_compression_bytes());
+    if (tb_men > 0) copy_text(ntb_path, ntb_path2, sizeof ntb_path);
+  }
+  if (tb_men > 0) tb_use = 1;
+}
+
+void intro() {
+  std::printf("%s\t%s\t%s\n\t\tPress <Return> To Continue",
+              "Dieses Programm versucht Schach zu spielen und kennt auch die\n",
+              "Regeln wie en passant, Rochade, Unterverwandlung, Remis durch\n",
+              "3 malige Stellungswiederholung und 50 Zuege-Regel.\n");
+  std::fflush(stdout);
+  char line[80];
+  input_read_line(line, sizeof line);
+}
+
+void goodbye() {
+  display_hooks.show_message("Es war nett, mit Dir zu spielen. Auf Wiedersehn.");
+  if (!grafikmodus) std::fputs("\n", stdout);
+  std::fflush(stdout);
+  if (smp_processes > 1) stop_worker();
+}
+
+void exit_handler() {
+  release_at_end();
+  if (!grafikmodus && !protocol_mode) show_cursor(1);
+}
+
+void crash_handler(int sig) {
+  // A second signal while we clean up goes straight to the default action.
+  if (crashing) {
+    default_signal(sig);
+    raise_signal(sig);
+    return;
+  }
+  crashing = 1;
+  if (protocol_mode && sig == SIGTERM) {
+    list_game();
+  } else {
+    log_line("\n\ts' hat gecrasht\tSignal=%d\n", sig);
+    if (logfile) dump_search(logfile);
+  }
+  release_at_end();
+  if (!grafikmodus && !protocol_mode) show_cursor(1);
+  std::printf("\n\ts' hat gecrasht\tSignal=%d\n", sig);
+  std::fflush(stdout);
+  default_signal(SIGSEGV);
+  default_signal(SIGILL);
+  default_signal(SIGFPE);
+  default_signal(sig);  // so that raising it again cannot come back here
+  raise_signal(sig);
+}

@@ -1,0 +1,14 @@
+#include "console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+bool stdin_is_console() { return isatty(STDIN_FILENO) == 1; }
+bool stdout_is_console() { return isatty(STDOUT_FILENO) == 1; }
+
+void show_cursor(int visible) {
+  if (!stdout_is_console()) return;
+  std::fputs(visible ? "\x1b[?25h" : "\x1b[?25l", stdout);
+  std::fflush(stdout);
+}

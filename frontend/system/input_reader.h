@@ -1,0 +1,13 @@
+// The one reader of standard input: a file descriptor with our own buffer, so that a line
+// read ahead is never hidden from a poll that asks whether input is waiting.
+#pragma once
+
+// Reads one line without its line end into buf (at most size - 1 characters). The rest of a
+// longer line is dropped. Returns the line's length, or -1 at the end of input.
+int input_read_line(char* buf, int size);
+// Bytes waiting to be read without blocking.
+int input_bytes_waiting();
+// True when a whole line (or the end of input) can be read without blocking.
+bool input_line_waiting();
+// Reads from this descriptor from now on (tests; the default is standard input).
+void input_set_fd(int fd);

@@ -1,0 +1,4 @@
+#include "worker_link.h"
+
+// No worker is ever started yet, so there is nothing to stop.
+void stop_worker() {}

@@ -1,0 +1,36 @@
+// Runs a program of the build over pipes, as an interface or a shell would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+  std::string out;     // everything the program wrote to standard output
+  int exit_code = -1;  // exit status, or -1 when a signal ended it
+  int signal = 0;      // the signal that ended it, 0 when it exited
+};
+
+// Path of a program in the build's program directory.
+std::string program_path(const std::string& name);
+
+// Runs the program with these arguments in the working directory dir (empty: the current one),
+// writes input to its standard input and closes it, and waits at most timeout_ms.
+RunResult run_program(const std::string& path, const std::vector<std::string>& args, const std::string& input,
+                      const std::string& dir = "", int timeout_ms = 10000);
+
+// A program that keeps running while the test talks to it.
+class Child {
+ public:
+  Child(const std::string& path, const std::vector<std::string>& args, const std::string& dir = "");
+  ~Child();
+  int pid() const { return pid_; }
+  void send(const std::string& text);
+  void close_input();
+  // Waits until the program handles the signal sig (it has installed its handler).
+  bool wait_for_handler(int sig, int timeout_ms);
+  // Reads its output until it ends, and its status.
+  RunResult finish(int timeout_ms);
+
+ private:
+  int pid_ = -1, in_ = -1, out_ = -1;
+};
