@@ -8,6 +8,8 @@ MOVE last_game_move;
 int out_of_book;
 int book_retry;
 int32_t* cur_move_record;
+int zugnr;
+LOCATION locations[LOCATION_SLOTS];
 
 void set_initial_position() {
   static constexpr uint8_t back_rank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};

@@ -9,6 +9,8 @@ extern MOVE last_game_move;                      // the move that led to the gam
 extern int out_of_book;                          // the game has left the opening book
 extern int book_retry;                           // book positions left after leaving it
 extern int32_t* cur_move_record;                 // first words of the current ply's search record
+extern int zugnr;                                // next ply of the game record
+extern LOCATION locations[LOCATION_SLOTS];       // position history, index zugnr + jntk
 
 // Sets board to the start position, keeping the irreversible flag.
 void set_initial_position();

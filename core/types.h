@@ -140,5 +140,5 @@ struct NODE_REC {
   uint8_t castling;
   MATBALKEY matbal;
   int32_t MbVal;       // material value from White's view
-  uint8_t counts[4];   // knights, bishops, rooks, queens: White high nibble, Black low
+  uint8_t piece_counts;  // knights + bishops + rooks + queens: White high nibble, Black low
 };

@@ -8,6 +8,7 @@
 
 #include "game_driver.h"
 #include "log_streams.h"
+#include "data_files.h"
 #include "run_mode.h"
 #include "startup.h"
 #include "system/console.h"

@@ -1,10 +1,8 @@
 #include "run_mode.h"
 
-int protocol_mode, uci_mode, fritz_mode, swquiet;
 int pb_allowed = 1;
 int grafikmodus;
 
-char program_dir[NAME_SIZE];
 char program_name[NAME_SIZE];
 char book_name[NAME_SIZE];
 const char* epd_file_name;

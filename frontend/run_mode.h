@@ -3,17 +3,14 @@
 
 #include <cstdio>
 
+#include "run_flags.h"
+
 // Run-mode flags (0 or 1).
-extern int protocol_mode;  // a line protocol drives the program (UCI, xboard/ICS, Fritz)
-extern int uci_mode;       // UCI mode, always with protocol_mode
-extern int fritz_mode;     // Fritz mode, a variant of the xboard mode; also the switch "fritz"
-extern int swquiet;        // the console display shows nothing; also the switch "swquiet"
 extern int pb_allowed;     // pondering may be switched on in the line modes
 extern int grafikmodus;    // graphics mode of the console display
 
 // Start-up settings.
 constexpr int NAME_SIZE = 1024;
-extern char program_dir[NAME_SIZE];   // directory of the program file, with its last separator
 extern char program_name[NAME_SIZE];  // file name up to its first '.', upper case
 extern char book_name[NAME_SIZE];     // opening book; "aus" switches it off
 extern const char* epd_file_name;     // position file to load at the first game, or null

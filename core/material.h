@@ -1,0 +1,38 @@
+// Material signature of a node: piece counts, material value and the node's evaluator.
+#pragma once
+
+#include "types.h"
+
+// Evaluators, stored in node records by index.
+enum EVALUATOR : uint8_t {
+  EV_EVALU8 = 0,
+  EV_EVAL0,
+  EV_EVAL_ZERO,
+  EV_EVSIMPLE,
+  EV_ELEFIN,
+  EV_EVAKPKP,
+  EV_ELEKPK,
+  EV_ELEKPKP,
+  EV_EVALBP,
+  EV_EVALQP,
+  EV_ELENGTBSH,
+  EV_COUNT
+};
+
+// One row of the special-material table.
+struct MATBAL {
+  uint8_t evaluator;
+  MATBALKEY key;
+  int32_t score;
+};
+constexpr int MATBAL_ROWS = 110;
+extern MATBAL matbal_table[MATBAL_ROWS];
+extern int matbal_rows;        // rows filled
+extern int matbal_inc[13];     // signature increment per piece code
+extern int matbal_limit;       // the table is consulted below this material sum
+extern uint8_t default_evaluator;
+
+// Fills the increments, limits and the special-material table.
+void init_matbal();
+// Sets the current node's piece counts, MbVal and evaluator from its signature.
+void calc_matbal();

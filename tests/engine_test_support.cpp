@@ -1,0 +1,43 @@
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "board.h"
+#include "data_files.h"
+#include "fen.h"
+#include "game_record.h"
+#include "move_text.h"
+#include "movegen.h"
+#include "perft_count.h"
+#include "search_data.h"
+
+void engine_init() {
+  std::snprintf(program_dir, sizeof program_dir, "%s/", MIRKOL_BIN_DIR);
+  perft_init();
+}
+
+void setup_fen(const std::string& fen) {
+  engine_init();
+  std::string error;
+  ASSERT_TRUE(perft_setup(fen.c_str(), error)) << error << ": " << fen;
+}
+
+MOVE find_move(const std::string& coords) {
+  int first = jntw;
+  occupied = tmloc[0] | tmloc[1];
+  BITBOARD pn = *p_genpn, fr = *p_genfr, to = *p_gento;
+  gen_moves_from(tmloc[jntm]);
+  if (node->castling) gen_castling();
+  MOVE found = 0;
+  for (int i = first; i < jntw; i++) {
+    char text[6];
+    coord_text(movelist[i], text);
+    if (coords == text) found = movelist[i];
+  }
+  jntw = first;
+  *p_genpn = pn, *p_genfr = fr, *p_gento = to;
+  return found;
+}

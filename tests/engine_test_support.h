@@ -1,0 +1,13 @@
+// Engine set-up for the core's tests.
+#pragma once
+
+#include <string>
+
+#include "types.h"
+
+// Builds the engine tables once, finding the bitbases in the program directory.
+void engine_init();
+// Sets board and the search board from a FEN; fails the test on a bad FEN.
+void setup_fen(const std::string& fen);
+// The move from -> to (and promotion letter) among the moves of the current ply, or 0.
+MOVE find_move(const std::string& coords);
