@@ -133,6 +133,22 @@ TEST(CommandLine, WorksWhenStartedThroughPath) {
   EXPECT_EQ(r.out, farewell_uci + "\n" + exit_lines);
 }
 
+// A bitbase file of the wrong size in the working directory counts as missing.
+TEST(CommandLine, ShortOrLongBitbaseEndsTheProgram) {
+  for (int size : {12287, 12289}) {
+    TempDir dir;
+    std::ofstream(dir.path / "kbk.bit") << std::string(size_t(size), '\0');
+    RunResult r = run_program(engine, {"uci"}, "quit\n", dir.path.string());
+    EXPECT_EQ(r.exit_code, 255) << size;
+    EXPECT_EQ(r.out.rfind("can't open kbk.bit\n", 0), 0u) << r.out;
+  }
+  TempDir dir;
+  std::ofstream(dir.path / "kbkb.bit") << std::string(100, '\0');
+  RunResult r = run_program(engine, {"uci"}, "quit\n", dir.path.string());
+  EXPECT_EQ(r.exit_code, 255);
+  EXPECT_EQ(r.out.rfind("can't open kbkb.bit\ninfo string can't open kbkb.bit\n", 0), 0u) << r.out;
+}
+
 TEST(ProgramPath, BareNameIsTheRunningProgram) {
   char path[4096];
   own_program_path("some-bare-name", path, sizeof path);
