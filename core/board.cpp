@@ -108,6 +108,12 @@ void open_rays(SQUARE s) {
   }
 }
 
+void reset_generation_sets() {
+  *p_genpn = tploc[pawn_code[jntm]];
+  *p_gento = ~tmloc[jntm];
+  *p_genfr = tmloc[jntm] & ~*p_genpn;
+}
+
 void init_db() {
   // 1. The root node.
   node = node_stack;
@@ -130,8 +136,6 @@ void init_db() {
   mat_sum = mat_balance = men_count = 0;
   node->matbal = 0;
   // 3. The men; a kind whose signature field is full is not counted again.
-  static constexpr MATBALKEY field_mask[13] = {0,       0,        0x380,     0x1c00,     0x70,       0xe000,    0,
-                                               0,       0x3800000, 0x1c000000, 0x700000, 0xe0000000, 0};
   for (int s = 0; s < 64; s++) {
     PIECE c = board.sq[s];
     if (c == EMPTY || c > BKING) {
@@ -139,7 +143,7 @@ void init_db() {
       continue;
     }
     put_piece(s, c);
-    if (field_mask[c] && (node->matbal & field_mask[c]) == field_mask[c]) continue;
+    if (matbal_field[c] && (node->matbal & matbal_field[c]) == matbal_field[c]) continue;
     add_material(c);
   }
   // 4. Evaluator and material value.
@@ -156,9 +160,7 @@ void init_db() {
     epsq[0] = board.ep;
   }
   // 7. Generation sets.
-  *p_genpn = tploc[pawn_code[jntm]];
-  *p_gento = ~tmloc[jntm];
-  *p_genfr = tmloc[jntm] & ~*p_genpn;
+  reset_generation_sets();
   // 8. Key.
   node->key_lo = node->key_hi = 0;
   for (int s = 0; s < 64; s++)

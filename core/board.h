@@ -50,6 +50,8 @@ void put_piece(SQUARE s, PIECE c);
 void remove_piece(SQUARE s, PIECE c);
 inline void remove_piece(SQUARE s) { remove_piece(s, mailbox[s]); }
 void block_rays(SQUARE s);
+// Nothing generated yet at this ply: all own pawns, pieces and targets are open.
+void reset_generation_sets();
 void open_rays(SQUARE s);
 // The position key of the current node as one 64-bit word (high half first).
 inline uint64_t node_key() { return (uint64_t(node->key_hi) << 32) | node->key_lo; }

@@ -48,9 +48,6 @@ void push_ply() {
   lndx[jntk] = jntw;
 }
 
-constexpr MATBALKEY field_mask[13] = {0, 0, 0x380, 0x1c00, 0x70, 0xe000, 0,
-                                      0, 0x3800000, 0x1c000000, 0x700000, 0xe0000000, 0};
-
 // The promoted piece replaces the pawn on from: material, signature and depth.
 PIECE promote(MOVE m, int mover) {
   PIECE p = promo_piece[move_promo_index(m)][mover];
@@ -59,7 +56,7 @@ PIECE promote(MOVE m, int mover) {
   mat_sum += std::abs(d);
   node->matbal -= matbal_increment[pawn_code[mover]];
   // A full field keeps its count: the signature never carries into the next field.
-  if ((node->matbal & field_mask[p]) != field_mask[p]) node->matbal += matbal_increment[p];
+  if ((node->matbal & matbal_field[p]) != matbal_field[p]) node->matbal += matbal_increment[p];
   mat_balance += d;
   calc_matbal();
   mailbox[move_from(m)] = p;
@@ -292,9 +289,7 @@ int update_db(MOVE* mp) {
   loc.ep = uint8_t(epsq[jntk]);
   loc.castling = node->castling;
   loc.halfmove = irreversible ? 0 : uint8_t(locations[zugnr + jntk - 1].halfmove + 1);
-  *p_genpn = tploc[pawn_code[jntm]];
-  *p_gento = ~tmloc[jntm];
-  *p_genfr = tmloc[jntm] & ~*p_genpn;
+  reset_generation_sets();
   // 13. Check.
   if (attack_map[kingsq[jntm]] & tmloc[mover]) {
     m |= MV_CHECK;
@@ -433,9 +428,7 @@ void make_null_move() {
   loc.castling = node->castling;
   loc.halfmove = 0;
   jntm = 1 - jntm;
-  *p_genpn = tploc[pawn_code[jntm]];
-  *p_gento = ~tmloc[jntm];
-  *p_genfr = tmloc[jntm] & ~*p_genpn;
+  reset_generation_sets();
   nodes++;
   srchm[jntk] = M1;
 }

@@ -92,13 +92,17 @@ void gen_pawn_moves(BITBOARD pawns, BITBOARD targets) {
   }
 }
 
-void gen_moves_from(BITBOARD origins) {
+namespace {
+
+// Moves of the own men on origins; captures onto open targets only when with_captures.
+template <bool with_captures>
+void gen_from(BITBOARD origins) {
   for (BITBOARD b = origins & *p_genfr; b;) {
     int s = pop_lowest(b);
     const RAY_STEP* r = ray_of[mailbox[s]][s];
     for (int t = r[s].next_if_empty; t != s;) {
       if (is_occupied(t)) {
-        if (sq_bit(t) & *p_gento) add_move(s, t);
+        if (with_captures && (sq_bit(t) & *p_gento)) add_move(s, t);
         t = r[t].next_ray;
       } else {
         add_move(s, t);
@@ -112,24 +116,11 @@ void gen_moves_from(BITBOARD origins) {
   if (pawns) gen_pawn_moves(pawns, *p_gento);
 }
 
-void gen_quiet_from(BITBOARD origins) {
-  for (BITBOARD b = origins & *p_genfr; b;) {
-    int s = pop_lowest(b);
-    const RAY_STEP* r = ray_of[mailbox[s]][s];
-    for (int t = r[s].next_if_empty; t != s;) {
-      if (is_occupied(t)) {
-        t = r[t].next_ray;
-      } else {
-        add_move(s, t);
-        t = r[t].next_if_empty;
-      }
-    }
-  }
-  BITBOARD pawns = origins & *p_genpn;
-  *p_genfr &= ~origins;
-  *p_genpn &= ~origins;
-  if (pawns) gen_pawn_moves(pawns, *p_gento);
-}
+}  // namespace
+
+void gen_moves_from(BITBOARD origins) { gen_from<true>(origins); }
+
+void gen_quiet_from(BITBOARD origins) { gen_from<false>(origins); }
 
 void gen_captures_to(BITBOARD targets) {
   targets &= *p_gento;

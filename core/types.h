@@ -63,6 +63,10 @@ inline constexpr PIECE kind_code[2][7] = {{1, 4, 2, 3, 5, 6, 0}, {7, 10, 8, 9, 1
 inline constexpr MATBALKEY matbal_increment[13] = {
     0, 0x1, 0x80, 0x400, 0x10, 0x2000, 0, 0x10000, 0x800000, 0x4000000, 0x100000, 0x20000000, 0};
 
+// The MATBALKEY field of each piece code's kind and colour (0 for pawns, kings and empty).
+inline constexpr MATBALKEY matbal_field[13] = {0, 0, 0x380, 0x1c00, 0x70, 0xe000, 0,
+                                               0, 0x3800000, 0x1c000000, 0x700000, 0xe0000000, 0};
+
 // The move word.
 constexpr MOVE MV_CAPTURED = 0x0000000f;  // code of the captured man
 constexpr MOVE MV_PROMO_IDX = 0x00000030; // promotion index 0 Q, 1 R, 2 N, 3 B (with MV_PROMO)

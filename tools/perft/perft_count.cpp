@@ -38,9 +38,7 @@ std::vector<MOVE> legal_part(int first, int last) {
 std::string compare_evasions(int first, int last) {
   std::vector<MOVE> all = legal_part(first, last);
   BITBOARD pn = *p_genpn, fr = *p_genfr, to = *p_gento;
-  *p_genpn = tploc[pawn_code[jntm]];
-  *p_gento = ~tmloc[jntm];
-  *p_genfr = tmloc[jntm] & ~*p_genpn;
+  reset_generation_sets();
   int start = jntw;
   gen_evasions();
   std::vector<MOVE> ev = legal_part(start, jntw);
