@@ -5,6 +5,7 @@
 
 #include "board.h"
 #include "game_record.h"
+#include "hash_table.h"
 #include "log_streams.h"
 #include "material.h"
 #include "move_text.h"
@@ -298,7 +299,7 @@ int update_db(MOVE* mp) {
     srchm[jntk] = M1;
   }
   // 14.-15.
-  int n = ++legal_count[P];
+  int n = ++nmoves[P];
   *mp = m;
   extend(m, P, mover, pawn_move, n);
   return 1;
@@ -416,7 +417,8 @@ void downdate_db(MOVE m) {
 }
 
 void make_null_move() {
-  int v = hash_found[jntk] ? hash_value[jntk] : (jntm == WHITE ? node->MbVal : -node->MbVal);
+  int v = hashidx[jntk] >= 0 && hashslots[jntk][hashidx[jntk]] ? hashslots[jntk][hashidx[jntk]]->value
+                                                               : (jntm == WHITE ? node->MbVal : -node->MbVal);
   int b = beta[jntk];
   push_ply();
   node->depth = int8_t(node->depth - (v > b ? 4 : 3));

@@ -11,7 +11,6 @@ FILE* cmd_input;
 char cmd_file_name[NAME_SIZE];
 int auto_hash = 1;
 int try_hash_mem;
-int smp_processes;
 int partie_nr;
 int quit_program;
 

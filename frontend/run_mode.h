@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "run_flags.h"
+#include "search_data.h"
 
 // Run-mode flags (0 or 1).
 extern int pb_allowed;     // pondering may be switched on in the line modes
@@ -19,7 +20,6 @@ extern FILE* cmd_input;               // what the command interpreter reads
 extern char cmd_file_name[NAME_SIZE]; // the command file's name, empty without one
 extern int auto_hash;                 // create the hash tables at the first game's set-up
 extern int try_hash_mem;              // requested hash size in MB
-extern int smp_processes;             // search processes asked for
 extern int partie_nr;                 // game counter
 extern int quit_program;              // ends the game loop
 

@@ -15,6 +15,7 @@
 #include "log_streams.h"
 #include "run_mode.h"
 #include "search_dump.h"
+#include "shared_section.h"
 #include "system/console.h"
 #include "system/files.h"
 #include "system/signals.h"
@@ -63,6 +64,7 @@ void release_at_end() {
     std::fflush(stdout);
   }
   if (smp_processes > 1) stop_worker();
+  section_remove_own_names();
   if (logfile) {
     std::fclose(logfile);
     logfile = nullptr;
