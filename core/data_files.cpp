@@ -1,12 +1,52 @@
 #include "data_files.h"
 
-#include <string>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "log_streams.h"
 
 char program_dir[PROGRAM_DIR_SIZE];
 
+namespace {
+
+// program_dir + name into path; false when there is no directory or the path is too long.
+bool join_dir(const char* name, char (&path)[DATA_PATH_SIZE]) {
+  if (!program_dir[0]) return false;
+  int n = std::snprintf(path, sizeof path, "%s%s", program_dir, name);
+  return n > 0 && n < DATA_PATH_SIZE;
+}
+
+int stat_file(const char* name, FILE_STAT* st) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p(name);
+  if (!fs::is_regular_file(p, ec) && !fs::is_directory(p, ec)) return -1;
+  auto mtime = fs::last_write_time(p, ec);
+  if (ec) return -1;
+  auto secs = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(mtime));
+  st->mtime = secs.time_since_epoch().count();
+  st->size = fs::is_regular_file(p, ec) ? int64_t(fs::file_size(p, ec)) : 0;
+  return ec ? -1 : 0;
+}
+
+}  // namespace
+
 FILE* fopen_dir(const char* name, const char* mode) {
+  if (!name) return nullptr;
   if (FILE* f = std::fopen(name, mode)) return f;
-  if (!program_dir[0]) return nullptr;
-  std::string path = std::string(program_dir) + name;
-  return std::fopen(path.c_str(), mode);
+  char path[DATA_PATH_SIZE];
+  if (!join_dir(name, path)) return nullptr;
+  return std::fopen(path, mode);
+}
+
+int stat_dir(const char* name, FILE_STAT* st) {
+  if (!name) return -1;
+  if (stat_file(name, st) == 0) return 0;
+  char path[DATA_PATH_SIZE];
+  if (!join_dir(name, path)) return -1;
+  int r = stat_file(path, st);
+  log_printf("stat %s retval= %d\n", path, r);
+  return r;
 }

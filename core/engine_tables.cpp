@@ -6,6 +6,7 @@
 
 #include "data_files.h"
 #include "display_hooks.h"
+#include "evaluate.h"
 #include "log_streams.h"
 #include "material.h"
 #include "run_flags.h"
@@ -376,6 +377,7 @@ void init_hashmuster() {
   init_geometry();
   init_lines();
   init_eval_masks();
+  init_bit_tables();
   init_ray_tables();
   init_matbal();
   init_root_prep();

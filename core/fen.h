@@ -1,8 +1,8 @@
-// Reading a position from FEN.
+// Reading a position from FEN, for callers that want the error as text.
 #pragma once
 
 #include "types.h"
 
-// Reads the FEN text into *out. Returns 0, or -1 with a reason in err (err_size bytes) when
-// the text is no legal position; *out is then unchanged. Move counters may be missing.
+// fen_to_pos of the text into *out. Returns 0, or -1 with the reader's message in err
+// (err_size bytes); *out is then unchanged.
 int read_fen(const char* text, BOARD* out, char* err, int err_size);

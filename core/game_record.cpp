@@ -9,6 +9,7 @@ int out_of_book;
 int book_retry;
 int32_t* cur_move_record;
 int zugnr;
+int Zugnr_Offset;
 LOCATION locations[LOCATION_SLOTS];
 
 void set_initial_position() {

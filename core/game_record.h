@@ -10,6 +10,7 @@ extern int out_of_book;                          // the game has left the openin
 extern int book_retry;                           // book positions left after leaving it
 extern int32_t* cur_move_record;                 // first words of the current ply's search record
 extern int zugnr;                                // next ply of the game record
+extern int Zugnr_Offset;                         // number of the game's first move minus 1
 extern LOCATION locations[LOCATION_SLOTS];       // position history, index zugnr + jntk
 
 // Sets board to the start position, keeping the irreversible flag.

@@ -30,9 +30,18 @@ extern MATBAL matbal_table[MATBAL_ROWS];
 extern int matbal_rows;        // rows filled
 extern int matbal_inc[13];     // signature increment per piece code
 extern int matbal_limit;       // the table is consulted below this material sum
-extern uint8_t default_evaluator;
+extern uint8_t default_evaluator;  // EVALU8, or eval_zero while a mate search runs
 
-// Fills the increments, limits and the special-material table.
+// Signature masks: a signature fits a mask when it has no bit outside it.
+constexpr MATBALKEY PAWNS_ONLY = 0x000F000F;
+constexpr MATBALKEY WHITE_BISHOPS_PAWNS = 0x000F1C0F;  // White bishops and pawns against pawns
+constexpr MATBALKEY BLACK_BISHOPS_PAWNS = 0x1C0F000F;
+constexpr MATBALKEY WHITE_QUEEN_PAWNS = 0x000F2000;    // one White queen against pawns
+constexpr MATBALKEY BLACK_QUEEN_PAWNS = 0x2000000F;
+constexpr MATBALKEY BISHOPS_ONLY = 0x1C001C00;
+constexpr bool fits(MATBALKEY key, MATBALKEY mask) { return (key & mask) == key; }
+
+// Fills the increments, limits and the special-material table; draw rows take fcntmp as it is now.
 void init_matbal();
 // Sets the current node's piece counts, MbVal and evaluator from its signature.
 void calc_matbal();

@@ -4,12 +4,11 @@
 
 #include "bitboard.h"
 #include "types.h"
+#include "value_text.h"  // ZV and MATE_RANGE
 
 constexpr int PLY_ROOM_BELOW = 4;  // mvi[-1] .. mvi[-4] exist and name the empty move 0
 constexpr int PLY_ARRAY = PLY_SLOTS + 1;
 constexpr int MAX_PROBES = 8;
-constexpr int ZV = 32767;           // infinity of the value scale
-constexpr int MATE_RANGE = 32511;   // values beyond it in size are mates or tablebase distances
 
 // Move-picker states.
 enum SELECT_STATE : int {

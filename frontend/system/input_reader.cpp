@@ -94,3 +94,8 @@ bool input_line_waiting() {
   }
   return false;
 }
+
+int input_read_char() {
+  if (buf_start == buf_end && (at_eof || !fill())) return -1;
+  return static_cast<unsigned char>(buf_data[buf_start++]);
+}

@@ -9,5 +9,7 @@ int input_read_line(char* buf, int size);
 int input_bytes_waiting();
 // True when a whole line (or the end of input) can be read without blocking.
 bool input_line_waiting();
+// Reads one byte; -1 at the end of input.
+int input_read_char();
 // Reads from this descriptor from now on (tests; the default is standard input).
 void input_set_fd(int fd);

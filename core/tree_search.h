@@ -1,0 +1,15 @@
+// The tree below one root move: negamax alpha-beta as one loop over the per-ply arrays.
+#pragma once
+
+extern int polling;          // the search polls during this search
+extern long next_poll;       // node count of the next poll
+extern long poll_interval;   // nodes between polls
+extern long null_verifications;
+extern int tree_fresh;       // the next call of search_tree starts a new tree
+extern int restart_search;   // the next search starts afresh
+
+// Searches the subtree of the root move made last (window of ply 1 set). Returns 0 when it is
+// finished (value in bestv[1]), else the poll's result; then the tree can be resumed.
+int search_tree();
+// The poll of the current mode.
+int poll_search();
