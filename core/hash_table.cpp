@@ -9,6 +9,7 @@
 #include "board.h"
 #include "engine_tables.h"
 #include "log_streams.h"
+#include "pawn_hash.h"
 #include "search_data.h"
 #include "shared_section.h"
 
@@ -23,7 +24,6 @@ long hash_tried, hash_found, FS;
 HASH_ENTRY* hash_lite;
 HASH_ENTRY* hash_dark;
 void (*hash_size_question)(int*, int*);
-long (*pawn_hash_config)(int);
 
 namespace {
 
@@ -124,11 +124,11 @@ void HashConfig(int kb_avail) {
   for (int k = 0; k < 18; k++)
     if (32 * entries_of(k) < uint64_t(kb + 128) * 1024) p = k;
   log_line("    PHash: i= %d entrysize= %d B\n", p, 32);
-  if (pawn_hash_config) {
-    long made = pawn_hash_config(p);
-    if (made > 0) kb -= int64_t(32 * uint64_t(made) / 1024);
-  }
+  phash_preset = p;
+  phash_on = PawnHashsize();
+  if (phash_on) kb -= int64_t(32 * uint64_t(hashsizes[phashsize_idx]) / 1024);
   log_line("HashConfig: am Ende: kb_avail= %dKB\n", int(kb));
+  phash_preset = -1;
 }
 
 int Hashsize() {
@@ -203,7 +203,9 @@ void free_hashtabs() {
   hash_lite = hash_dark = nullptr;
   hashsize_idx = -1;
   hash_on = 0;
-  if (pawn_hash_config) pawn_hash_config(-1);
+  if (phash_on) free_pawnhash();
+  else phashsize_idx = -1;
+  phash_on = 0;
 }
 
 void free_hash() {

@@ -32,8 +32,6 @@ extern HASH_ENTRY* hash_dark;  // Black to move
 
 // Asks the size index and the probe count at the console; null: index 0 and 4 probes.
 extern void (*hash_size_question)(int* index, int* probe_count);
-// Sizes the pawn hash for a budget; set by the pawn hash. Returns the entries made, 0 none.
-extern long (*pawn_hash_config)(int index);
 
 // Splits a budget in KB between this table and the pawn hash and creates both.
 void HashConfig(int kb_avail);
