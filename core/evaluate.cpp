@@ -34,8 +34,9 @@ int T_pos, T_value, T_mobla, T_mobli, pwn, T_king, T_wk, T_cent, T_rook, T_devel
 uint8_t top_bit[256];
 uint8_t low_bit[256];
 
-void (*const evaluators[EV_COUNT])() = {EVALU8, EVAL0,   eval_zero, EVSIMPLE, ELEFIN,   EVAKPKP,
-                                        ELEKPK, ELEKPKP, evalbp,    evalqp,   ELENGTBSH};
+void (*const evaluators[])() = {EVALU8, EVAL0,   eval_zero, EVSIMPLE, ELEFIN,   EVAKPKP,
+                                ELEKPK, ELEKPKP, evalbp,    evalqp,   ELENGTBSH};
+static_assert(sizeof evaluators / sizeof evaluators[0] == EV_COUNT, "one routine per EVALUATOR index");
 
 namespace {
 

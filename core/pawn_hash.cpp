@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board.h"
 #include "display_hooks.h"
@@ -70,6 +71,10 @@ const PEHASH_ENTRY* probe_pawnhash() {
   if (e.lock != k.hi || !(e.A & PHASH_FILLED)) return nullptr;
   phash_found++;
   return &e;
+}
+
+void clear_pawnhash() {
+  if (pawnhash && phashsize_idx >= 0) std::memset(pawnhash, 0, hashsizes[phashsize_idx] * sizeof(PEHASH_ENTRY));
 }
 
 void free_pawnhash() {

@@ -37,6 +37,8 @@ int PawnHashsize();
 void store_pawnhash(uint16_t filebits, int16_t score, const BITBOARD sets[2], const BITBOARD side_sets[2]);
 // The entry of the current ply's pawn key when it holds that key, else null; counts the probe.
 const PEHASH_ENTRY* probe_pawnhash();
+// Empties the table (its entries depend on the pawn weights and the root's advance tables).
+void clear_pawnhash();
 // Frees the table; pawn hashing is off afterwards.
 void free_pawnhash();
 // Writes the probe statistics line to the main log.

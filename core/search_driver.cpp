@@ -16,6 +16,7 @@
 #include "log_streams.h"
 #include "make_move.h"
 #include "material.h"
+#include "pawn_hash.h"
 #include "move_picker.h"
 #include "move_text.h"
 #include "movegen.h"
@@ -290,6 +291,8 @@ void prepare_root_eval() {
     for (int f = 0; f < 8; f++) home += (mailbox[f] == back[f]) + (mailbox[56 + f] == back[f] + 6);
     if (home > 6) develop_off = 0;
   }
+  int before[2][8];
+  std::memcpy(before, pawn_advance, sizeof before);
   for (int side = 0; side < 2; side++) {
     int rights = node->castling & (side == WHITE ? (CR_WK | CR_WQ) : (CR_BK | CR_BQ));
     for (int f = 0; f < 8; f++) {
@@ -298,6 +301,8 @@ void prepare_root_eval() {
       else pawn_advance[side][f] = std::abs(f - file_of[kingsq[side]]) <= 1 ? 0 : fpadvc;
     }
   }
+  // Stored pawn scores were made with the old tables.
+  if (std::memcmp(before, pawn_advance, sizeof before) != 0) clear_pawnhash();
 }
 
 int search() {

@@ -4,10 +4,14 @@
 // - Black's bishop scores -3 on h6 where White's scores -2 on h3;
 // - a Black king on f8 gets the g7/h7 shield bonus, a White king on f1 none;
 // - the queen-side bonus looks at White's rearmost but Black's most advanced pawn of a file;
+// - a queen's mobility walk ends at its second safe square, and both colours walk the rays in
+//   the same order of directions;
 // - square sets are walked from a1 upward for both colours, so the passed-pawn counters of the
 //   sixth and fifth ranks, the king-race division and EVAKPKP's pair of leading passed pawns
 //   see the pawns in a different order for Black;
-// - the drawn scores of ELEKPK and ELEKPKP are turned by the side to move only.
+// - the drawn scores of ELEKPK and ELEKPKP are turned by the side to move only, and the draw
+//   value counts from White's view in the table's draw rows but as it stands elsewhere (it is 0
+//   here).
 #include <gtest/gtest.h>
 
 #include "eval_test_support.h"

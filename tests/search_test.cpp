@@ -8,6 +8,7 @@
 #include "engine_test_support.h"
 #include "hash_table.h"
 #include "move_text.h"
+#include "pawn_hash.h"
 #include "search_data.h"
 #include "search_driver.h"
 #include "search_limits.h"
@@ -119,6 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchTactics,
                          ::testing::Values(TacticCase{"4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1", 3, "d2d5"},  // a free queen
                                            TacticCase{"4k3/8/8/8/8/2q5/8/1N2K3 w - - 0 1", 3, "b1c3"},  // an undefended queen
                                            TacticCase{"r3k3/8/8/1N6/8/8/8/4K3 w - - 0 1", 4, "b5c7"}));  // the fork
+
+TEST_F(Search, PawnHashChangesNothing) {
+  // Two searches with different root tables, then the same search without the pawn hash.
+  run("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8", 4);
+  const char* fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  Result with = run(fen, 5);
+  int saved = phash_on;
+  phash_on = 0;
+  Result without = run(fen, 5);
+  phash_on = saved;
+  EXPECT_EQ(with.move, without.move);
+  EXPECT_EQ(with.value, without.value);
+  EXPECT_EQ(with.nodes, without.nodes);
+}
 
 TEST_F(Search, NoLegalMoveGivesNoMove) {
   setup_fen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
