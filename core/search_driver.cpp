@@ -316,6 +316,7 @@ int search() {
   polling = inter || inpb || fixed_time || time_control_on || node_limit;
   last_rate = 500;
   poll_interval = inpb ? (last_rate / (pbfreq > 0 ? pbfreq : 1)) : 500;
+  if (node_limit && poll_interval > node_limit) poll_interval = long(node_limit);
   if (poll_interval < 1) poll_interval = 1;
   next_poll = poll_interval;
   search_start = int(std::time(nullptr));
@@ -424,6 +425,22 @@ int search() {
           break;
         }
       }
+      // 1. MultiPV: each of the first moves on a window around its last value, later moves on a
+      // null window at the value of the last of them.
+      int pv_lo = 0, pv_hi = 0;
+      bool multipv = kvarmode > 1;
+      if (multipv) {
+        multipv_rank = idx;
+        if (idx <= kvarmode) {
+          int last = root_records[idx].value, d = mate_value(last) ? 2 : 32;
+          pv_lo = iteration == 1 ? -ZV : max2(last - d, -ZV);
+          pv_hi = iteration == 1 ? ZV : min2(last + d, ZV);
+        } else {
+          int cutoff = kvarmode < lndx[1] ? root_records[kvarmode].value : -ZV;
+          pv_lo = cutoff;
+          pv_hi = min2(cutoff + 1, ZV);
+        }
+      }
       // 3. Make and search.
       uint32_t nodes_before = uint32_t(nodes);
       int value;
@@ -441,6 +458,10 @@ int search() {
           alpha[1] = -ubeta[0];
           beta[1] = -max2(alpha[0], bestv[0]);
           if (easy_move && iteration < 5 && nmoves[0] > 1) beta[1] = 64 - max2(alpha[0], bestv[0]);
+          if (multipv) {
+            alpha[1] = -pv_hi;
+            beta[1] = -pv_lo;
+          }
         }
         tree_fresh = 1;
         int r = search_tree();
@@ -455,6 +476,16 @@ int search() {
         if (node_stack[1].depth >= 0 && (hashidx[1] >= 0 || hashslots[1][0])) store_hash(1);
         display_hooks.show_move_pair(idx);
         again = false;
+        // 9. A MultiPV move that failed low on its window is searched again on the full window.
+        if (multipv && idx <= kvarmode && value <= pv_lo && pv_lo > -ZV && value > -ZV) {
+          pv_lo = -ZV;
+          pv_hi = ZV;
+          alpha[1] = -ZV;
+          beta[1] = ZV;
+          nmoves[0]--;
+          again = true;
+          continue;
+        }
         // 6. Re-search with the full window.
         if (node->depth > 0 && !research[0] && value > max2(alpha[0], bestv[0]) && value < beta[0] &&
             ubeta[0] != beta[0] && nmoves[0] > 1) {

@@ -59,6 +59,8 @@ void update_rate(bool per_second) {
   if (rate < 1) rate = 1;
   last_rate = rate;
   long interval = inpb ? rate / (pbfreq > 0 ? pbfreq : 1) : protocol_mode ? rate / 2 : rate;
+  // A node limit is met closely: the next poll comes no later than the limit.
+  if (node_limit && interval > node_limit - nodes) interval = long(node_limit - nodes);
   poll_interval = interval > 1 ? interval : 1;
 }
 

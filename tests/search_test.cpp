@@ -135,6 +135,34 @@ TEST_F(Search, PawnHashChangesNothing) {
   EXPECT_EQ(with.nodes, without.nodes);
 }
 
+TEST_F(Search, NodeLimitStopsTheSearchWithAMove) {
+  for (long limit : {300L, 20000L}) {
+    setup_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    clear_hash();
+    node_limit = limit;
+    max_it = MAX_PLY;
+    int i = search();
+    node_limit = 0;
+    EXPECT_GT(i, 0);
+    EXPECT_LE(nodes, limit + 2 * MAX_PLY) << limit;  // at most the moves of one make per ply past it
+  }
+}
+
+TEST_F(Search, MultiPvKeepsTheBestMovesInOrder) {
+  setup_fen("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+  clear_hash();
+  kvarmode = 3;
+  max_it = 5;
+  int i = search();
+  kvarmode = 1;
+  max_it = MAX_PLY;
+  ASSERT_GT(i, 0);
+  char t[6];
+  coord_text(movelist[i], t);
+  EXPECT_STREQ(t, "a1a8");
+  EXPECT_EQ(bestv[0], 32766);
+}
+
 TEST_F(Search, NoLegalMoveGivesNoMove) {
   setup_fen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
   EXPECT_EQ(search(), 0);
