@@ -9,6 +9,8 @@
 #include "hash_table.h"
 #include "move_text.h"
 #include "pawn_hash.h"
+#include "run_flags.h"
+#include "search_output.h"
 #include "search_data.h"
 #include "search_driver.h"
 #include "search_limits.h"
@@ -161,6 +163,24 @@ TEST_F(Search, MultiPvKeepsTheBestMovesInOrder) {
   coord_text(movelist[i], t);
   EXPECT_STREQ(t, "a1a8");
   EXPECT_EQ(bestv[0], 32766);
+}
+
+TEST_F(Search, TimeBudgetEndsTheSearchWithAMove) {
+  // A protocol budget of a fixed 20 centiseconds per move.
+  setup_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  clear_hash();
+  int saved_post = post;
+  protocol_mode = 1;
+  post = 0;
+  fixed_time = 20;
+  max_it = MAX_PLY;
+  int i = search();
+  fixed_time = 0;
+  protocol_mode = 0;
+  post = saved_post;
+  EXPECT_GT(i, 0);
+  EXPECT_LT(iteration, MAX_PLY);
+  EXPECT_GT(PV_len[0], 0);
 }
 
 TEST_F(Search, NoLegalMoveGivesNoMove) {
