@@ -32,15 +32,6 @@ uint32_t private_stop_word;
 uint32_t* p_stop_analysis = &private_stop_word;
 int max_retries = 10;
 
-void log_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void log_line(const char* fmt, ...) {
-  if (!logfile) return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::vfprintf(logfile, fmt, ap);
-  va_end(ap);
-}
-
 uint64_t entries_of(int i) { return hashsizes[i]; }
 
 bool locks_fit(const HASH_ENTRY* e, uint32_t key_lo, uint32_t key_hi) {
@@ -103,31 +94,31 @@ HASH_ENTRY* hash_slot(int side, uint32_t key_lo, int i) {
 }
 
 void HashConfig(int kb_avail) {
-  log_line("0: %ldK 1: %ldK ", long(hashsizes[0] / 1024), long(hashsizes[1] / 1024));
-  for (int i = 2; i < 18; i++) log_line("%d: %ldK  ", i, long(hashsizes[i] / 1024));
-  log_line("\nHashConfig: kb_avail= %dKB\n", kb_avail);
+  log_printf("0: %ldK 1: %ldK ", long(hashsizes[0] / 1024), long(hashsizes[1] / 1024));
+  for (int i = 2; i < 18; i++) log_printf("%d: %ldK  ", i, long(hashsizes[i] / 1024));
+  log_printf("\nHashConfig: kb_avail= %dKB\n", kb_avail);
   if (kb_avail <= 0) return;
   int64_t kb = int64_t(kb_avail) - 128;
-  log_line("HashConfig: all 0: kb_avail= %dKB\n", int(kb));
+  log_printf("HashConfig: all 0: kb_avail= %dKB\n", int(kb));
   if (kb <= 0) return;
   int i = 0;
   for (int k = 0; k < 18; k++)
     if (16 * entries_of(k) < uint64_t(kb + 64) * 1024) i = k;
-  log_line("    Hash: i= %d entrysize= %d B\n", i, 16);
+  log_printf("    Hash: i= %d entrysize= %d B\n", i, 16);
   hashsize_preset = i;
   hash_on = Hashsize();
   if (hash_on) kb -= int64_t(16 * entries_of(i) / 1024);
   hashsize_preset = -1;
   if (kb <= 0) return;
-  log_line("PHashConfig: kb_avail= %dKB\n", int(kb));
+  log_printf("PHashConfig: kb_avail= %dKB\n", int(kb));
   int p = 0;
   for (int k = 0; k < 18; k++)
     if (32 * entries_of(k) < uint64_t(kb + 128) * 1024) p = k;
-  log_line("    PHash: i= %d entrysize= %d B\n", p, 32);
+  log_printf("    PHash: i= %d entrysize= %d B\n", p, 32);
   phash_preset = p;
   phash_on = PawnHashsize();
   if (phash_on) kb -= int64_t(32 * uint64_t(hashsizes[phashsize_idx]) / 1024);
-  log_line("HashConfig: am Ende: kb_avail= %dKB\n", int(kb));
+  log_printf("HashConfig: am Ende: kb_avail= %dKB\n", int(kb));
   phash_preset = -1;
 }
 
@@ -141,7 +132,7 @@ int Hashsize() {
     if (hash_size_question) hash_size_question(&index, &count);
     if (index < 0 || index > 17) index = 0;
     probes = count < 1 || count > MAX_PROBES ? 4 : count;
-    log_line("Desired HashSize : %d = %ld\n", index, long(hashsizes[index]));
+    log_printf("Desired HashSize : %d = %ld\n", index, long(hashsizes[index]));
   }
   if (section.view) free_hash();
   uint64_t n = hashsizes[index];
@@ -158,22 +149,22 @@ int Hashsize() {
     int r = smp_index == 0 ? section_create(name, size, &section, &err) : section_attach(name, size, &section, &err);
     if (r == SECTION_OK) break;
     if (r == SECTION_EXISTS) {
-      log_line("CreateFileMapping already exists,");
-      log_line(" try again\n");
+      log_printf("CreateFileMapping already exists,");
+      log_printf(" try again\n");
       if (attempt >= max_retries) {
         std::printf("info string Error CreateFileMapping, giving up...\n");
         std::fflush(stdout);
-        log_line("Error CreateFileMapping, giving up...\n");
+        log_printf("Error CreateFileMapping, giving up...\n");
         std::exit(-1);
       }
       sleep_ms(1000);
       continue;
     }
-    log_line("Error CreateFileMapping %d\n", err);
+    log_printf("Error CreateFileMapping %d\n", err);
     std::exit(-1);
   }
-  log_line("created file mapping Handle %p, length %d bytes\n", static_cast<void*>(&section), int(size));
-  log_line("mapped view of file at addr %p\n", section.view);
+  log_printf("created file mapping Handle %p, length %d bytes\n", static_cast<void*>(&section), int(size));
+  log_printf("mapped view of file at addr %p\n", section.view);
   char* view = static_cast<char*>(section.view);
   p_stop_analysis = reinterpret_cast<uint32_t*>(view + 4);
   hash_lite = reinterpret_cast<HASH_ENTRY*>(view + 16);
@@ -181,7 +172,7 @@ int Hashsize() {
   hashsize_idx = index;
   hashmask = uint32_t(n / 2 - 1);
   clear_hash();
-  log_line("Hashsize := %ld, %d Probes\n", long(n), probes);
+  log_printf("Hashsize := %ld, %d Probes\n", long(n), probes);
   FS = hash_found = hash_tried = 0;
   return 1;
 }
@@ -197,8 +188,8 @@ void free_hashtabs() {
   p_stop_analysis = &private_stop_word;
   bool ok = section_close(&section);
   if (addr) {
-    if (ok) log_line("free_hashtabs: unmapped view of file at addr %p\n", addr);
-    else log_line("free_hashtabs: error unmapping view of file\n");
+    if (ok) log_printf("free_hashtabs: unmapped view of file at addr %p\n", addr);
+    else log_printf("free_hashtabs: error unmapping view of file\n");
   }
   hash_lite = hash_dark = nullptr;
   hashsize_idx = -1;
@@ -217,7 +208,7 @@ void free_hash() {
 
 void hash_stats() {
   long rate = hash_tried >= 100 ? hash_found / (hash_tried / 100) : hash_tried > 0 ? hash_found * 100 / hash_tried : 0;
-  log_line("HASH Hashsize %ld FS= %ld, tried= %ld, found= %ld, %3lu%%\n", long(hash_entries()), FS, hash_tried,
+  log_printf("HASH Hashsize %ld FS= %ld, tried= %ld, found= %ld, %3lu%%\n", long(hash_entries()), FS, hash_tried,
            hash_found, static_cast<unsigned long>(rate));
 }
 

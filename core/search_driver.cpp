@@ -58,15 +58,6 @@ inline int max2(int a, int b) { return a > b ? a : b; }
 inline int min2(int a, int b) { return a < b ? a : b; }
 inline bool mate_value(int v) { return v >= MATE_RANGE || v <= -MATE_RANGE; }
 
-void log_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void log_line(const char* fmt, ...) {
-  if (!logfile) return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::vfprintf(logfile, fmt, ap);
-  va_end(ap);
-}
-
 // The root's value before the search: the evaluator of the root node.
 int root_static_value() {
   mvi[-1] = 0;
@@ -255,9 +246,9 @@ void REFRESH_PV(int ply) {
     MOVE last = len ? PV[ply][len - 1] : 0;
     PIECE c = mailbox[move_from(m)];
     if ((len && move_from(m) == move_from(last)) || !c || colour_of[c] != jntm) {
-      log_line("REFRESH_PV: hash ply %d jntk= %d depth= %d: hashedmov ", ply, jntk, node->depth);
+      log_printf("REFRESH_PV: hash ply %d jntk= %d depth= %d: hashedmov ", ply, jntk, node->depth);
       if (logfile) fprint_move(logfile, m);
-      log_line(" illegal\nPV: \n");
+      log_printf(" illegal\nPV: \n");
       break;
     }
     if (jntw >= MOVELIST_SIZE || len >= MAX_PLY - 1) break;
@@ -366,7 +357,7 @@ int search() {
   last_iteration_value = -ZV;
 
   if (!build_root_list()) {
-    log_line("search: mvtot %d <= 0, returning 0\n", mvtot);
+    log_printf("search: mvtot %d <= 0, returning 0\n", mvtot);
     maxply = saved_maxply;
     return 0;
   }
@@ -377,7 +368,7 @@ int search() {
     beta[0] = r + window;
   }
   hashage = uint8_t(zugnr & 0xff);
-  if (kvarmode > 1 || kvarmode < 0) log_line("search kvarmode %d\n", kvarmode);
+  if (kvarmode > 1 || kvarmode < 0) log_printf("search kvarmode %d\n", kvarmode);
   srchm[0] = MFREDO;
   tree_fresh = 1;
 
@@ -447,9 +438,9 @@ int search() {
       bool again = false;
       do {
         if (!update_db(&movelist[idx])) {
-          log_line("*** illegaler Zug Ply 0: ");
+          log_printf("*** illegaler Zug Ply 0: ");
           if (logfile) fprint_move(logfile, movelist[idx]);
-          log_line("\n");
+          log_printf("\n");
           downdate_db(movelist[idx]);
           aborted = true;
           break;
@@ -579,7 +570,7 @@ int search() {
         int unit = protocol_mode ? 100 : 1;
         if (allotted_time < 10 * unit) extratime = unit - allotted_time;
         else extratime = -(7 * allotted_time + 1) / 8;
-        log_line("easymove bstvl %d > last_value %d -32 : extratime := %d\n", bestv[0], last_value, extratime);
+        log_printf("easymove bstvl %d > last_value %d -32 : extratime := %d\n", bestv[0], last_value, extratime);
       } else if (bestv[0] > smooth_value - 3 * drop_unit) {
         extratime = allotted_time;
       } else {
@@ -636,9 +627,9 @@ int search() {
       if (((movelist[i] ^ PV[0][0]) & 0xffff01ffu) == 0) bstmv[0] = i;
   if (bstmv[0] <= 0) bstmv[0] = 1;
   if (PV_len[0] > 0 && ((movelist[bstmv[0]] ^ PV[0][0]) & 0xffff01ffu) != 0) {
-    log_line("*** Best Move ");
+    log_printf("*** Best Move ");
     if (logfile) fprint_move(logfile, movelist[bstmv[0]]);
-    log_line(" != PV[0], take PV[0]\n");
+    log_printf(" != PV[0], take PV[0]\n");
     if (protocol_mode) std::printf("fehlerhafter bstmv!!!\n");
     for (int i = 1; i < lndx[1]; i++)
       if (((movelist[i] ^ PV[0][0]) & 0xffff01ffu) == 0) bstmv[0] = i;

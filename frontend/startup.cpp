@@ -48,15 +48,6 @@ int count_bitbases(const char* kind) {
   return n;
 }
 
-void log_line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void log_line(const char* fmt, ...) {
-  if (!logfile) return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::vfprintf(logfile, fmt, ap);
-  va_end(ap);
-}
-
 void release_at_end() {
   if (uci_mode) {
     std::fputs("readyok\n", stdout);
@@ -120,9 +111,9 @@ void init_env() {
     n_ktbkt = count_bitbases("ktbkt");
     n_kdbkd = count_bitbases("kdbkd");
     n_kppkp = count_bitbases("kppkp");
-    log_line("%d KTBKT bitbase(s) found in the %s directory\n", n_ktbkt, bbpath);
-    log_line("%d KDBKD bitbase(s) found in the %s directory\n", n_kdbkd, bbpath);
-    log_line("%d KPPKP bitbase(s) found in the %s directory\n", n_kppkp, bbpath);
+    log_printf("%d KTBKT bitbase(s) found in the %s directory\n", n_ktbkt, bbpath);
+    log_printf("%d KDBKD bitbase(s) found in the %s directory\n", n_kdbkd, bbpath);
+    log_printf("%d KPPKP bitbase(s) found in the %s directory\n", n_kppkp, bbpath);
     if (n_ktbkt || n_kdbkd) bb5_ok = 1;
     if (n_kppkp) bbp_ok = 1;
     if (uci_mode) {
@@ -131,7 +122,7 @@ void init_env() {
       std::fflush(stdout);
     }
   } else {
-    log_line("no bbpath found\n");
+    log_printf("no bbpath found\n");
   }
 
   const char* resi = std::getenv("MIRKRESI");
@@ -149,21 +140,21 @@ void init_ntb() {
   std::free(ntbcache);
   ntbcache = static_cast<char*>(std::malloc(size));
   if (!ntbcache) {
-    log_line("malloc failed for ntbcache: %zu Bytes\n", size);
+    log_printf("malloc failed for ntbcache: %zu Bytes\n", size);
     size = 0;
   } else if (!FTbSetCacheSize(ntbcache, size)) {
-    log_line("FTbSetCacheSize failed\n");
+    log_printf("FTbSetCacheSize failed\n");
   }
-  log_line("NTB Cache %d MB\n", int(size >> 20));
+  log_printf("NTB Cache %d MB\n", int(size >> 20));
   display_hooks.show_message("Initialisiere Nalimov-TBs");
 
   tb_men = tb_register(ntb_path);
-  log_line("found %d-piece new TBs in %s\n", tb_men, ntb_path);
-  log_line("use %d Bytes for Compression\n", tb_compression_bytes());
+  log_printf("found %d-piece new TBs in %s\n", tb_men, ntb_path);
+  log_printf("use %d Bytes for Compression\n", tb_compression_bytes());
   if (tb_men == 0 && ntb_path2[0]) {
     tb_men = tb_register(ntb_path2);
-    log_line("found %d-piece new TBs in %s\n", tb_men, ntb_path2);
-    log_line("use %d Bytes for Compression\n", tb_compression_bytes());
+    log_printf("found %d-piece new TBs in %s\n", tb_men, ntb_path2);
+    log_printf("use %d Bytes for Compression\n", tb_compression_bytes());
     if (tb_men > 0) copy_text(ntb_path, ntb_path2, sizeof ntb_path);
   }
   if (tb_men > 0) tb_use = 1;
@@ -202,7 +193,7 @@ void crash_handler(int sig) {
   if (protocol_mode && sig == SIGTERM) {
     list_game();
   } else {
-    log_line("\n\ts' hat gecrasht\tSignal=%d\n", sig);
+    log_printf("\n\ts' hat gecrasht\tSignal=%d\n", sig);
     if (logfile) dump_search(logfile);
   }
   release_at_end();
