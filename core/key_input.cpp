@@ -4,8 +4,6 @@
 
 char keys_during_search[KEYS_LINE_SIZE];
 int got_key_during_search;
-char keybuffer[256];
-int keybuffer_ready;
 
 bool key_available() { return input_bytes_waiting() > 0 || input_line_waiting(); }
 
