@@ -79,8 +79,31 @@ bool Child::wait_for_handler(int sig, int timeout_ms) {
   return false;
 }
 
+bool Child::read_line(std::string& line, int timeout_ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    size_t nl = pending_.find('\n');
+    if (nl != std::string::npos) {
+      line = pending_.substr(0, nl);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      pending_.erase(0, nl + 1);
+      return true;
+    }
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+    if (left <= 0) return false;
+    struct pollfd p = {out_, POLLIN, 0};
+    if (poll(&p, 1, left) <= 0) return false;
+    char buf[4096];
+    ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) return false;
+    pending_.append(buf, size_t(n));
+  }
+}
+
 RunResult Child::finish(int timeout_ms) {
   RunResult r;
+  r.out = pending_;
+  pending_.clear();
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   char buf[4096];
   for (;;) {

@@ -28,9 +28,12 @@ class Child {
   void close_input();
   // Waits until the program handles the signal sig (it has installed its handler).
   bool wait_for_handler(int sig, int timeout_ms);
+  // Reads the next line of its output (without the line end); false at the end or the timeout.
+  bool read_line(std::string& line, int timeout_ms);
   // Reads its output until it ends, and its status.
   RunResult finish(int timeout_ms);
 
  private:
   int pid_ = -1, in_ = -1, out_ = -1;
+  std::string pending_;  // output read but not yet returned as a line
 };
