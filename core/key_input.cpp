@@ -4,6 +4,7 @@
 
 char keys_during_search[KEYS_LINE_SIZE];
 int got_key_during_search;
+int stop_line_seen;
 
 bool key_available() { return input_bytes_waiting() > 0 || input_line_waiting(); }
 

@@ -7,6 +7,7 @@ extern char keys_during_search[KEYS_LINE_SIZE];  // a line caught by a poll, run
 extern int got_key_during_search;                // its first character, 0 none
 extern char keybuffer[256];                      // line handed over by the UCI input thread
 extern int keybuffer_ready;                      // keybuffer holds a line (read and written atomically)
+extern int stop_line_seen;                       // the poll took a "stop" line in this search
 
 // True when input is waiting.
 bool key_available();

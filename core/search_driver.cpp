@@ -222,14 +222,38 @@ void new_best_move(int) {
     if (bestv[0] >= alpha[0] || nmoves[0] <= 1) print_progress(logfile, 'B');
 }
 
+namespace {
+// The move of the generators with the squares (and piece) of m here, 0 when there is none.
+MOVE generated_move(MOVE m) {
+  int first = jntw;
+  BITBOARD pn = *p_genpn, fr = *p_genfr, to = *p_gento;
+  reset_generation_sets();
+  occupied = tmloc[0] | tmloc[1];
+  gen_moves_from(sq_bit(move_from(m)));
+  if (node->castling) gen_castling();
+  MOVE found = 0;
+  for (int k = first; k < jntw && !found; k++)
+    if (same_move(&movelist[k], &m)) found = movelist[k] & ~(MV_TRIED | MV_BAD | MV_CHECK | MV_MATE);
+  *p_genpn = pn, *p_genfr = fr, *p_gento = to;
+  jntw = first;
+  return found;
+}
+}  // namespace
+
 void REFRESH_PV(int ply) {
   int base = jntk;
   int saved_moves = nmoves[ply];
+  // The walk appends and makes moves: the callers' move indexes and list ends stay as they were.
+  int saved_jntw = jntw;
+  long saved_nodes = nodes;
+  int saved_mvi[PLY_ARRAY], saved_lndx[sizeof lndx / sizeof lndx[0]];
+  std::memcpy(saved_mvi, mvi, sizeof saved_mvi);
+  std::memcpy(saved_lndx, lndx, sizeof saved_lndx);
   int len = 0;
   int made = 0;
   for (; len < PV_len[ply] && jntk < MAX_PLY - 1; len++) {
-    MOVE m = PV[ply][len];
-    if (jntw >= MOVELIST_SIZE) break;
+    MOVE m = generated_move(PV[ply][len]);
+    if (!m || jntw >= MOVELIST_SIZE) break;
     movelist[jntw] = m;
     mvi[jntk] = jntw++;
     if (!update_db(&movelist[mvi[jntk]])) {
@@ -252,6 +276,9 @@ void REFRESH_PV(int ply) {
       break;
     }
     if (jntw >= MOVELIST_SIZE || len >= MAX_PLY - 1) break;
+    // Only a move the generators give here is made: a stored word may name another man.
+    m = generated_move(m);
+    if (!m) break;
     movelist[jntw] = m;
     mvi[jntk] = jntw++;
     if (!update_db(&movelist[mvi[jntk]])) {
@@ -269,6 +296,10 @@ void REFRESH_PV(int ply) {
   PV_len[ply] = len;
   while (made-- > 0) downdate_db(movelist[mvi[jntk - 1]]);
   nmoves[ply] = saved_moves;
+  std::memcpy(mvi, saved_mvi, sizeof saved_mvi);
+  std::memcpy(lndx, saved_lndx, sizeof saved_lndx);
+  jntw = saved_jntw;
+  nodes = saved_nodes;
 }
 
 void prepare_root_eval() {
@@ -455,6 +486,7 @@ int search() {
           }
         }
         tree_fresh = 1;
+        PV_len[1] = 0;
         int r = search_tree();
         if (r) {
           unwind_to_root();

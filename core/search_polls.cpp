@@ -16,6 +16,7 @@
 #include "search_limits.h"
 #include "search_output.h"
 #include "search_vars.h"
+#include "system/input_thread.h"
 #include "time_utils.h"
 #include "tree_search.h"
 
@@ -59,6 +60,13 @@ void update_rate(bool per_second) {
   if (rate < 1) rate = 1;
   last_rate = rate;
   long interval = inpb ? rate / (pbfreq > 0 ? pbfreq : 1) : protocol_mode ? rate / 2 : rate;
+  // A short budget in a protocol is polled often enough to keep it: about eight times.
+  int budget_cs = fixed_time ? fixed_time : time_control_on ? allotted_time : 0;
+  if (protocol_mode && !inpb && budget_cs > 0) {
+    long cap = rate / 100 * budget_cs / 8;
+    if (cap < 100) cap = 100;
+    if (interval > cap) interval = cap;
+  }
   // A node limit is met closely: the next poll comes no later than the limit.
   if (node_limit && interval > node_limit - nodes) interval = long(node_limit - nodes);
   poll_interval = interval > 1 ? interval : 1;
@@ -74,6 +82,20 @@ bool time_stop(int e) {
 }
 
 int node_limit_reached() { return node_limit && int64_t(nodes) >= node_limit; }
+
+void answer_isready() {
+  std::printf("readyok\n");
+  std::fflush(stdout);
+  log_text("-> readyok\n");
+}
+
+bool line_is(const char* line, const char* word) {
+  size_t n = std::strlen(word);
+  if (std::strncmp(line, word, n) != 0) return false;
+  for (const char* p = line + n; *p; p++)
+    if (*p != ' ' && *p != '\t' && *p != '\r') return false;
+  return true;
+}
 
 }  // namespace
 
@@ -134,10 +156,17 @@ int check_time_proto() {
           if (std::strncmp(keybuffer, "debug on", 8) == 0 || std::strncmp(keybuffer, "debug off", 9) == 0) {
             ucidebug = keybuffer[7] == 'n';
             log_text(ucidebug ? "---uci debug on!\n" : "---uci debug off!\n");
+            resume_inputthread();
+            return 0;
+          }
+          if (line_is(keybuffer, "isready") && !input_thread_eof) {
+            answer_isready();
+            resume_inputthread();
             return 0;
           }
           if (std::strncmp(keybuffer, "stop", 4) == 0) {
             log_text("---stop!\n");
+            stop_line_seen = 1;
             inpb = 0;
             return stop_search(1);
           }
@@ -171,6 +200,8 @@ int check_time_proto() {
       log_text("Interrupted!\n");
       return (k == ESC || k == 'q') ? abort_search() : stop_search(1);
     }
+    // The end of input ends a UCI search; the interpreter then meets it.
+    if (k < 0 && uci_mode) return abort_search();
     // In UCI mode a line that arrives ends the search and is run next.
     if (k >= 0 && (uci_mode || protocol_mode)) {
       int n = 0;
@@ -190,6 +221,19 @@ int check_time_proto() {
         keys_during_search[0] = 0;
         got_key_during_search = 0;
         return 0;
+      }
+      if (uci_mode && (line_is(keys_during_search, "isready") || line_is(keys_during_search, "ponderhit"))) {
+        if (keys_during_search[0] == 'i') answer_isready();
+        keys_during_search[0] = 0;
+        got_key_during_search = 0;
+        return 0;
+      }
+      if (uci_mode && line_is(keys_during_search, "stop")) {
+        log_text("---stop!\n");
+        keys_during_search[0] = 0;
+        got_key_during_search = 0;
+        stop_line_seen = 1;
+        return stop_search(1);
       }
       return abort_search();
     }

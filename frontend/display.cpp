@@ -1,18 +1,27 @@
 #include "display.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "display_hooks.h"
+#include "log_streams.h"
 #include "run_mode.h"
 #include "system/console.h"
 
 namespace {
 
+// Empty texts and texts that begin with white space only clear the message line.
+bool has_text(const char* text) { return text[0] && !std::isspace(static_cast<unsigned char>(text[0])); }
+
 void con_show_message(const char* text) {
-  if (uci_mode) {
-    std::printf("info string %s\n", text);
-    std::fflush(stdout);
-  } else if (!protocol_mode && !swquiet && text[0]) {
+  if (protocol_mode) {
+    if (!has_text(text)) return;
+    if (uci_mode) {
+      std::printf("info string %s\n", text);
+      std::fflush(stdout);
+    }
+    log_printf("Message: <%s>\n", text);
+  } else if (!swquiet && has_text(text)) {
     std::printf("%s\n", text);
     std::fflush(stdout);
   }

@@ -1,4 +1,19 @@
 #include "worker_link.h"
 
-// No worker is ever started yet, so there is nothing to stop.
+#include "log_streams.h"
+#include "run_mode.h"
+#include "search_data.h"
+
+int worker_resync;
+
+void start_worker(int hash_kb) {
+  auto_hash = 0;
+  if (smp_processes > 1) {
+    log_printf("start_worker(%d KB): no worker, one search process\n", hash_kb);
+    smp_processes = 1;
+  }
+}
+
+void sync_worker() { worker_resync = 0; }
+
 void stop_worker() {}

@@ -7,6 +7,7 @@
 #include "board.h"
 #include "engine_test_support.h"
 #include "hash_table.h"
+#include "game_moves.h"
 #include "move_text.h"
 #include "pawn_hash.h"
 #include "run_flags.h"
@@ -181,6 +182,17 @@ TEST_F(Search, TimeBudgetEndsTheSearchWithAMove) {
   EXPECT_GT(i, 0);
   EXPECT_LT(iteration, MAX_PLY);
   EXPECT_GT(PV_len[0], 0);
+}
+
+TEST_F(Search, StatisticsSwitchChangesNothing) {
+  // With switch s the new best lines are lengthened from the table during the search.
+  const char* fen = "kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1";
+  Result quiet = run(fen, 5);
+  sw_statistics = 1;
+  Result shown = run(fen, 5);
+  sw_statistics = 0;
+  EXPECT_EQ(shown.move, "a1a6");
+  EXPECT_EQ(shown.value, quiet.value);
 }
 
 TEST_F(Search, NoLegalMoveGivesNoMove) {

@@ -33,6 +33,34 @@ const char* const usage_text =
 
 const std::string farewell_uci = "info string Es war nett, mit Dir zu spielen. Auf Wiedersehn.\n";
 const std::string exit_lines = "readyok\ninfo string Mirkol exits...\n";
+const std::string farewell = "Es war nett, mit Dir zu spielen. Auf Wiedersehn.\n\n";
+// What a game's set-up prints without "mirkol.rc" and without an opening book.
+const std::string no_rc = "info string could not read rc file\n";
+const std::string no_book = "kein Eroeffnungsbuch (opening.bok) gefunden!";
+// The identification and the options that the handshake announces.
+const std::string uci_handshake =
+    "id name MirkolUCI Tollum\nid author Tollum\n"
+    "option name Hash type spin default 5 min 1 max 1024\n"
+    "option name NalimovPath type string default <empty>\n"
+    "option name NalimovCache type spin default 2 min 1 max 32\n"
+    "option name MultiPV type spin default 1 min 1 max 8\n"
+    "option name Ponder type check default false\n"
+    "option name OwnBook type check default true\n"
+    "option name Clear Hash type button\n"
+    "option name Position Learning type check default true\n"
+    "option name LogFile type check default false\n"
+    "option name Debug PV type check default false\n"
+    "option name Use TableBases type check default true\n"
+    "option name Use BitBases type check default true\n"
+    "option name Init Hash before new Position type check default true\n"
+    "option name SMP Processes type spin default 1 min 1 max 2\n"
+    "uciok\n";
+const std::string uci_setup = no_rc + uci_handshake + "info string " + no_book + "\ninfo string Hash-Tabellen werden belegt\nreadyok\n";
+const std::string uci_quit = uci_setup + "info string unentschieden\n" + farewell_uci + "\n" + exit_lines;
+const std::string xboard_quit = "Chess\n" + no_rc + "tellics kibitz Mirkol Version 3.61 on ?node? ?HWNAME? under ?opsys? 0.0\n" +
+                                "tellusererror " + no_book + "\n\n";
+// The console waits for a line after the missing book; "quit" asks whether another game follows.
+const std::string console_quit = no_rc + no_book + "\nHash-Tabellen werden belegt\nunentschieden\n" + farewell;
 
 struct TempDir {
   std::filesystem::path path;
@@ -78,39 +106,41 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"-h"}, "\n", usage_text, 0},
         CommandLineCase{{"uci", "-h"}, "\n", usage_text, 0},
         // Modes by word and by the first input line.
-        CommandLineCase{{"uci"}, "quit\n", farewell_uci + "\n" + exit_lines, 0},
-        CommandLineCase{{}, "uci\nquit\n", farewell_uci + "\n" + exit_lines, 0},
-        CommandLineCase{{}, "UCInewgame\nquit\n", farewell_uci + "\n" + exit_lines, 0},
-        CommandLineCase{{"ics"}, "quit\n", "Chess\n\n", 0},
-        CommandLineCase{{"icspboff"}, "quit\n", "Chess\n\n", 0},
-        CommandLineCase{{}, "xboard\nquit\n", "Chess\n\n", 0},
-        CommandLineCase{{}, "XBOARD\nquit\n", "Chess\n\n", 0},
-        CommandLineCase{{}, "fritz\nquit\n", "Chess\n\n", 0},
+        CommandLineCase{{"uci"}, "isready\nquit\n", uci_quit, 0},
+        CommandLineCase{{}, "uci\nisready\nquit\n", uci_quit, 0},
+        CommandLineCase{{}, "UCInewgame\nisready\nquit\n", uci_quit, 0},
+        // "quit" during the handshake ends the program at once.
+        CommandLineCase{{"uci"}, "quit\n", no_rc + uci_handshake, 0},
+        CommandLineCase{{"ics"}, "quit\n", xboard_quit, 0},
+        CommandLineCase{{"icspboff"}, "quit\n", xboard_quit, 0},
+        CommandLineCase{{}, "xboard\nquit\n", xboard_quit, 0},
+        CommandLineCase{{}, "XBOARD\nquit\n", xboard_quit, 0},
+        CommandLineCase{{}, "fritz\nquit\n", xboard_quit, 0},
         // A line that names no mode is dropped: console mode.
-        CommandLineCase{{}, "go\nquit\n", "Es war nett, mit Dir zu spielen. Auf Wiedersehn.\n\n", 0},
-        CommandLineCase{{"-g", "-t", "-hc", "-b"}, "go\nquit\n", "Es war nett, mit Dir zu spielen. Auf Wiedersehn.\n\n", 0},
-        CommandLineCase{{"nosuchfile"}, "go\nquit\n",
-                        "mirkol: can't open nosuchfile\nEs war nett, mit Dir zu spielen. Auf Wiedersehn.\n\n", 0},
+        CommandLineCase{{}, "go\n\nquit\nn\n", console_quit, 0},
+        CommandLineCase{{"-g", "-t", "-hc", "-b"}, "go\nquit\nn\n",
+                        no_rc + "Eroeffnungsbuch abgeschaltet\nunentschieden\n" + farewell, 0},
+        CommandLineCase{{"nosuchfile"}, "go\n\nquit\nn\n", "mirkol: can't open nosuchfile\n" + console_quit, 0},
         // End of input ends the program with -1; the exit handler still runs.
-        CommandLineCase{{"uci"}, "", exit_lines, 255},
-        CommandLineCase{{}, "uci\n", exit_lines, 255}));
+        CommandLineCase{{"uci"}, "isready\n", uci_setup + exit_lines, 255},
+        CommandLineCase{{}, "uci\nisready\n", uci_setup + exit_lines, 255}));
 
 TEST(CommandLine, SmpDeletesOnlyTheWorkerLogsOfItsNumber) {
   TempDir dir;
   dir.touch("mirkol_p1.out");
   dir.touch("mirkol_p2.out");
-  RunResult r = run_program(engine, {"-smp2"}, "go\nquit\n", dir.path.string());
+  RunResult r = run_program(engine, {"-smp2"}, "go\n\nquit\nn\n", dir.path.string());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(dir.has("mirkol_p1.out"));
   EXPECT_TRUE(dir.has("mirkol_p2.out"));
 
   dir.touch("mirkol_p1.out");
   for (const char* arg : {"-smp0", "-smp-3", "-SMP1"}) {
-    r = run_program(engine, {arg}, "go\nquit\n", dir.path.string());
+    r = run_program(engine, {arg}, "go\n\nquit\nn\n", dir.path.string());
     EXPECT_EQ(r.exit_code, 0) << arg;
     EXPECT_TRUE(dir.has("mirkol_p1.out")) << arg;
   }
-  r = run_program(engine, {"-smp3"}, "go\nquit\n", dir.path.string());
+  r = run_program(engine, {"-smp3"}, "go\n\nquit\nn\n", dir.path.string());
   EXPECT_NE(r.exit_code, 0);
   EXPECT_TRUE(dir.has("mirkol_p1.out"));
   EXPECT_TRUE(dir.has("mirkol_p2.out"));
@@ -119,7 +149,7 @@ TEST(CommandLine, SmpDeletesOnlyTheWorkerLogsOfItsNumber) {
 TEST(CommandLine, NoFileNamedNulAppears) {
   TempDir dir;
   run_program(engine, {"uci"}, "quit\n", dir.path.string());
-  run_program(engine, {}, "go\nquit\n", dir.path.string());
+  run_program(engine, {}, "go\n\nquit\nn\n", dir.path.string());
   EXPECT_FALSE(dir.has("NUL"));
   EXPECT_FALSE(dir.has("nul"));
 }
@@ -127,10 +157,10 @@ TEST(CommandLine, NoFileNamedNulAppears) {
 TEST(CommandLine, WorksWhenStartedThroughPath) {
   TempDir dir;
   std::string bin = std::filesystem::path(engine).parent_path().string();
-  RunResult r = run_program("/bin/sh", {"-c", "PATH=" + bin + ":$PATH; exec MirkolUCI uci"}, "quit\n",
+  RunResult r = run_program("/bin/sh", {"-c", "PATH=" + bin + ":$PATH; exec MirkolUCI uci"}, "isready\nquit\n",
                             dir.path.string());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, farewell_uci + "\n" + exit_lines);
+  EXPECT_EQ(r.out, uci_quit);
 }
 
 // A bitbase file of the wrong size in the working directory counts as missing.
@@ -138,15 +168,15 @@ TEST(CommandLine, ShortOrLongBitbaseEndsTheProgram) {
   for (int size : {12287, 12289}) {
     TempDir dir;
     std::ofstream(dir.path / "kbk.bit") << std::string(size_t(size), '\0');
-    RunResult r = run_program(engine, {"uci"}, "quit\n", dir.path.string());
+    RunResult r = run_program(engine, {"uci"}, "isready\nquit\n", dir.path.string());
     EXPECT_EQ(r.exit_code, 255) << size;
-    EXPECT_EQ(r.out.rfind("can't open kbk.bit\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(no_rc + uci_handshake + "can't open kbk.bit\n", 0), 0u) << r.out;
   }
   TempDir dir;
   std::ofstream(dir.path / "kbkb.bit") << std::string(100, '\0');
-  RunResult r = run_program(engine, {"uci"}, "quit\n", dir.path.string());
+  RunResult r = run_program(engine, {"uci"}, "isready\nquit\n", dir.path.string());
   EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.out.rfind("can't open kbkb.bit\ninfo string can't open kbkb.bit\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind(no_rc + uci_handshake + "can't open kbkb.bit\ninfo string can't open kbkb.bit\n", 0), 0u) << r.out;
 }
 
 TEST(ProgramPath, BareNameIsTheRunningProgram) {
@@ -160,7 +190,8 @@ TEST(ProgramPath, BareNameIsTheRunningProgram) {
 struct SignalCase {
   std::vector<std::string> args;
   std::string first_input;
-  std::string expected_out;
+  std::string expected_head;  // the output begins with it
+  std::string expected_tail;  // and ends with it; the set-up may print more between, depending on when the signal came
 };
 
 class EndsOnSignal : public ::testing::TestWithParam<SignalCase> {};
@@ -175,12 +206,15 @@ TEST_P(EndsOnSignal, Once) {
   kill(child.pid(), SIGTERM);
   RunResult r = child.finish(10000);
   EXPECT_EQ(r.signal, SIGTERM);
-  EXPECT_EQ(r.out, c.expected_out);
+  EXPECT_EQ(r.out.rfind(c.expected_head, 0), 0u) << r.out;
+  ASSERT_GE(r.out.size(), c.expected_tail.size()) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - c.expected_tail.size()), c.expected_tail) << r.out;
+  EXPECT_EQ(r.out.find("s' hat gecrasht"), r.out.rfind("s' hat gecrasht")) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndsOnSignal,
-                         ::testing::Values(SignalCase{{"uci"}, "", exit_lines + "\n\ts' hat gecrasht\tSignal=15\n"},
-                                           SignalCase{{}, "xboard\n", "Chess\n\n\ts' hat gecrasht\tSignal=15\n"},
-                                           SignalCase{{}, "go\n", "\n\ts' hat gecrasht\tSignal=15\n"}));
+                         ::testing::Values(SignalCase{{"uci"}, "isready\n", no_rc, exit_lines + "\n\ts' hat gecrasht\tSignal=15\n"},
+                                           SignalCase{{}, "xboard\n", "Chess\n" + no_rc, "\n\ts' hat gecrasht\tSignal=15\n"},
+                                           SignalCase{{}, "go\n", no_rc, "\n\ts' hat gecrasht\tSignal=15\n"}));
 
 }  // namespace

@@ -12,3 +12,15 @@ void show_cursor(int visible) {
   std::fputs(visible ? "\x1b[?25h" : "\x1b[?25l", stdout);
   std::fflush(stdout);
 }
+
+void clear_eol() {
+  if (!stdout_is_console()) return;
+  std::fputs("\x1b[K", stdout);
+  std::fflush(stdout);
+}
+
+void clear_eos() {
+  if (!stdout_is_console()) return;
+  std::fputs("\x1b[J", stdout);
+  std::fflush(stdout);
+}

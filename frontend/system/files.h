@@ -9,3 +9,9 @@ FILE* open_file(const char* name, const char* mode);
 bool is_null_device(const char* name);
 // Deletes a file; false when it could not be deleted.
 bool delete_file(const char* name);
+// True when a file of that name exists.
+bool file_exists(const char* name);
+// Copies a file byte for byte, replacing the target; false on any error.
+bool copy_file(const char* from, const char* to);
+// Replaces the file to by the file from; false on an error.
+bool replace_file(const char* from, const char* to);

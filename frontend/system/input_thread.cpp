@@ -15,8 +15,9 @@ int keybuffer_ready;
 
 namespace {
 
-std::mutex lock;
-std::condition_variable wake;
+// Never destroyed: the thread may still wait on them while the program exits.
+std::mutex& lock = *new std::mutex;
+std::condition_variable& wake = *new std::condition_variable;
 int requests;   // reads asked for and not yet started
 bool running;
 

@@ -1,0 +1,3 @@
+#include "config_file.h"
+
+void read_config() {}

@@ -1,0 +1,12 @@
+// The opponent's typed move checked against the legal moves of the game position.
+#pragma once
+
+#include "types.h"
+
+// Completes a typed move (from and to bytes, 127 for a square not typed, maybe a promotion)
+// against zugliste; 1 with the full move word in *move, else 0.
+int find_legal_move(MOVE* move);
+// Counts the legal moves starting and ending on each square.
+void count_move_squares();
+// 1 when the move captures or moves a pawn.
+int irreversible_move(MOVE m);

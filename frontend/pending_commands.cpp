@@ -1,0 +1,96 @@
+#include "pending_commands.h"
+
+#include <cstdio>
+
+#include "display_hooks.h"
+#include "game_state.h"
+#include "learn_file.h"
+#include "log_streams.h"
+#include "run_flags.h"
+#include "run_mode.h"
+#include "search_limits.h"
+#include "switch_table.h"
+#include "uci_link.h"
+
+namespace {
+
+// The command exists but its feature is not built yet.
+void not_available(const char* name) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%s: nicht verfuegbar", name);
+  display_hooks.show_message(text);
+  log_printf("%s\n", text);
+}
+
+}  // namespace
+
+void io_quit() { leave_game = 1; }
+
+void io_new() {
+  new_game_request = 1;
+  leave_game = 1;
+  new_game_value = last_value;
+  if (fritz_mode && !full_setup_pending) partie_nr--;
+}
+
+void io_go() {
+  if (uci_mode) uci_go();
+  go_moves = 1;
+  colcmp = 1 - colcmp;
+  swre = 1;
+}
+
+void io_ignore() {}
+
+void io_remis() {
+  leave_game = 1;
+  Partieende = GAME_RUNNING;
+  last_value = 0;
+}
+
+void io_resign() {
+  leave_game = 1;
+  Partieende = OPPONENT_RESIGNS;
+}
+
+void io_ihistory() { init_history(); }
+
+void io_help() { not_available("help"); }
+void io_B() { not_available("B"); }
+void io_bd() { not_available("bd"); }
+void io_beide() { not_available("beide"); }
+void io_beep() { not_available("beep"); }
+void io_bk() { not_available("bk"); }
+void io_doku() { not_available("doku"); }
+void io_printer() { not_available("DR"); }
+void io_E() { not_available("E"); }
+void io_epdpfga() { not_available("epdpfga"); }
+void io_F() { not_available("F"); }
+void io_grafik() { not_available("grafik"); }
+void io_hash() { not_available("hash"); }
+void io_hashload() { not_available("hashload"); }
+void io_hashsave() { not_available("hashsave"); }
+void io_ihash() { not_available("ihash"); }
+void write_config() { not_available("init"); }
+void io_load() { not_available("load"); }
+void io_ms() { not_available("ms"); }
+void io_n() { not_available("n"); }
+void io_nicht() { not_available("nicht"); }
+void io_nur() { not_available("nur"); }
+void io_p() { not_available("p"); }
+void io_patch() { not_available("patch"); }
+void io_pbfreq() { not_available("pbfreq"); }
+void io_pgn() { not_available("pgn"); }
+void io_phash() { not_available("phash"); }
+void io_R() { not_available("R"); }
+void io_reset() { not_available("reset"); }
+void io_rr() { not_available("rr"); }
+void io_save() { not_available("save"); }
+void io_spiegel() { not_available("spiegel"); }
+void io_sys() { not_available("sys"); }
+void io_v() { not_available("v"); }
+void io_vv() { not_available("vv"); }
+
+void io_bs() { not_available("bs"); }
+void io_bz() { not_available("bz"); }
+void io_bzh() { not_available("bzh"); }

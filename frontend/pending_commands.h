@@ -1,0 +1,59 @@
+// The command handlers and switch routines of the command table. Most belong to modules that
+// are not there yet and only say so; the game commands of this module are complete.
+#pragma once
+
+// Complete handlers.
+void io_quit();      // q, quit, uit
+void io_new();       // AN, new
+void io_go();        // go, G, SP
+void io_ignore();    // draw, xboard, random, bogus
+void io_remis();
+void io_resign();
+void io_ihistory();  // ihistory
+
+// Handlers that report that their feature is not available yet.
+void io_help();
+void io_B();
+void io_bd();
+void io_beide();
+void io_beep();
+void io_bk();
+void io_debug();
+void io_doku();
+void io_printer();
+void io_E();
+void io_epdpfga();
+void io_F();
+void io_grafik();
+void io_hash();
+void io_hashload();
+void io_hashsave();
+void io_ihash();
+void write_config();
+void io_isready();
+void io_load();
+void io_ms();
+void io_n();
+void io_nicht();
+void io_nur();
+void io_p();
+void io_patch();
+void io_pbfreq();
+void io_pgn();
+void io_phash();
+void io_position();
+void io_R();
+void io_reset();
+void io_rr();
+void io_save();
+void io_setoption();
+void io_spiegel();
+void io_stop();
+void io_sys();
+void io_v();
+void io_vv();
+
+// On-change routines of the book switches.
+void io_bs();
+void io_bz();
+void io_bzh();

@@ -1,0 +1,87 @@
+#include "pondering.h"
+
+#include <ctime>
+
+#include "board.h"
+#include "draw_tests.h"
+#include "game_moves.h"
+#include "game_record.h"
+#include "game_state.h"
+#include "log_streams.h"
+#include "move_entry.h"
+#include "move_text.h"
+#include "run_mode.h"
+#include "search_data.h"
+#include "search_driver.h"
+#include "search_output.h"
+#include "system/console.h"
+#include "worker_link.h"
+
+namespace {
+
+// The entry of zugliste equal to m, or 0 when m is not legal in the game position.
+MOVE legal_entry(MOVE m) {
+  for (int i = 1; i < zugliste_len; i++)
+    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) return zugliste[i];
+  return 0;
+}
+
+int men_on_board() {
+  int n = 0;
+  for (uint8_t c : board.sq) n += c != EMPTY;
+  return n;
+}
+
+}  // namespace
+
+void start_ponder() {
+  if (PV_len[0] < 2 || zugnr >= MAX_PARTIEZUEGE) return;
+  MOVE m = legal_entry(PV[0][1]);
+  if (!m) return;
+  ponder_move = m;
+  int irreversible = irreversible_move(m);
+  init_db();
+  update_board(m);
+  board.irreversible = uint8_t(irreversible);
+  inpb = 1;
+  game_boards[zugnr] = board;
+  game_moves[zugnr] = ponder_move;
+  for (int k = 0; k < MOVE_RECORD_WORDS; k++) move_records[zugnr][k] = current_move_record[k];
+  init_location(irreversible);
+  jntk = 0;
+  zugnr++;
+  worker_resync = 1;
+  if (!protocol_mode) show_cursor(0);
+}
+
+void check_ponder_move() {
+  if (!protocol_mode) show_cursor(1);
+  inpb = 0;
+  if (same_move(&opp_move, &ponder_move) && men_on_board() > 5) {
+    char elapsed[24];
+    timestr(long(std::time(nullptr)) - search_start, elapsed);
+    log_printf("%s guessed the move!\n", elapsed);
+    log_printf("\n%s's Zug %d ist ", opponent_name, zugnr / 2 + Zugnr_Offset);
+    if (logfile) fprint_move(logfile, opp_move);
+    log_printf("\n\n");
+    opp_move_pending = 0;
+    if (prnfile) {
+      zugnr--;
+      print_gamemove(opp_move);
+      zugnr++;
+    }
+    return;
+  }
+  board = game_boards[zugnr - 2];
+  for (int k = 0; k < MOVE_RECORD_WORDS; k++) current_move_record[k] = move_records[zugnr - 2][k];
+  opp_move_pending = 1;
+  zugnr--;
+  jntk = 0;
+  init_db();
+}
+
+void stop_pondering() {
+  if (!inpb) return;
+  opp_move = 0;
+  check_ponder_move();
+}

@@ -1,0 +1,3 @@
+#include "position_file.h"
+
+void write_position(const char*) {}

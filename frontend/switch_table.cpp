@@ -1,0 +1,138 @@
+#include "switch_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "command_loop.h"
+#include "display_hooks.h"
+#include "game_moves.h"
+#include "learn_file.h"
+#include "log_streams.h"
+#include "move_text.h"
+#include "pending_commands.h"
+#include "run_flags.h"
+#include "search_data.h"
+#include "search_limits.h"
+#include "search_output.h"
+#include "search_vars.h"
+#include "system/console.h"
+
+int swre = 1;
+int flip;
+int swbook;
+int swbs, swbz, swbzh;
+int swbec = 1;
+int swcomputer;
+int swmusik = 1;
+int swmono;
+int permbrain;
+int swrecapext = 1;
+int swrfpv;
+int swshorttest;
+int swsummary;
+int swmate = 1;
+int swsmppv = 1;
+int swz = 1;
+
+namespace {
+
+void redraw_board() { display_hooks.show_board(); }
+void nothing() {}
+void force_off() {
+  swre = 0;
+  log_printf("force := on, swre 0\n");
+}
+
+constexpr int SWI_LINE_WIDTH = 80;
+constexpr int SWI_PAGE_LINES = 8;
+
+void wait_for_return() {
+  char answer[8];
+  ICS_input("<Press Return>", "any", answer, sizeof answer);
+  display_hooks.show_message("");
+  clear_eos();
+}
+
+}  // namespace
+
+const SWITCH_ENTRY switch_table[SWITCH_COUNT + 1] = {
+    {"A", "(A)utomatische Antwort", nullptr, 1, &swre},
+    {"autoana", "autom.Analyse", nullptr, 1, &autoana},
+    {"BD", "", redraw_board, 1, &flip},
+    {"book", "Buch aus/an", nullptr, 0, &swbook},
+    {"bs", "Buchschluessel anzeigen", io_bs, 0, &swbs},
+    {"bz", "Buchzuege anzeigen", io_bz, 0, &swbz},
+    {"bzh", "Buchzuege anzeigen(Hash)", io_bzh, 0, &swbzh},
+    {"bec", "Buch Error Check", nullptr, 0, &swbec},
+    {"chess232", "Chess232", nullptr, 1, &chess232},
+    {"computer", "", nullptr, 1, &swcomputer},
+    {"flip", "Brett drehen", redraw_board, 1, &flip},
+    {"force", "", force_off, 1, &swre},
+    {"fritz", "", nullptr, 1, &fritz_mode},
+    {"inter", "Interrupt erlauben", nullptr, 1, &inter},
+    {"learn", "(learn) position", nullptr, 1, &swlearn},
+    {"logall", "(logall) to outfile", nullptr, 1, &logall},
+    {"m", "(M)usik", nullptr, 0, &swmusik},
+    {"mono", "(mono)chrom", redraw_board, 0, &swmono},
+    {"MZ", "", nothing, 1, &swre},
+    {"pb", "(p)ermanent (b)rain", nothing, 1, &permbrain},
+    {"recapext", "(recap)ture (ext)ension", nullptr, 1, &swrecapext},
+    {"rfpv", "(r)e(f)resh(pv)", nullptr, 1, &swrfpv},
+    {"s", "(S)tatistik", nothing, 0, &sw_statistics},
+    {"shorttest", "verkuerze Test bei Loesung", nullptr, 1, &swshorttest},
+    {"summary", "summiere ueber Teststellungen", nullptr, 1, &swsummary},
+    {"swcheckxt", "(C)heck(Ext)ens.2", nullptr, 1, &swcheckxt},
+    {"swhistory", "use history", nullptr, 1, &swhistory},
+    {"swmate", "search mates", nullptr, 1, &swmate},
+    {"swnojmtk", "razor at horizon", nullptr, 1, &swnojmtk},
+    {"swquiet", "be quiet", nullptr, 1, &swquiet},
+    {"swsmppv", "show smp pv", nullptr, 0, &swsmppv},
+    {"z", "(z)eit Best Move", nullptr, 1, &swz},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+int find_switch(const char* word) {
+  for (int i = 0; switch_table[i].name; i++)
+    if (std::strcmp(switch_table[i].name, word) == 0) return i;
+  return -1;
+}
+
+void toggle_switch(int row) {
+  if (row < 0 || row >= SWITCH_COUNT) return;
+  const SWITCH_ENTRY& s = switch_table[row];
+  *s.flag = *s.flag == 0 ? 1 : 0;
+  if (s.on_change) s.on_change();
+  char text[160];
+  std::snprintf(text, sizeof text, "Switch %s %s ", s.help[0] ? s.help : s.name, *s.flag ? "ein" : "aus");
+  display_hooks.show_message(text);
+  log_printf("%s\n", text);
+  if (swsummary && std::strcmp(s.name, "summary") != 0) append_summary(text + std::strlen("Switch "));
+}
+
+void io_swi() {
+  display_hooks.show_message("Switches mit Zustand:");
+  screen_lines = 0;
+  char line[2 * SWI_LINE_WIDTH] = "";
+  int lines = 0;
+  for (int i = 0; switch_table[i].name; i++) {
+    const SWITCH_ENTRY& s = switch_table[i];
+    if (!s.help[0]) continue;
+    char entry[SWI_LINE_WIDTH];
+    std::snprintf(entry, sizeof entry, "<%s%s%s>: %s %s  ", "", s.name, "", s.help, *s.flag ? "EIN" : "AUS");
+    if (std::strlen(line) + std::strlen(entry) >= SWI_LINE_WIDTH) {
+      std::printf("\n%s", line);
+      screen_lines++;
+      line[0] = 0;
+      if (++lines > SWI_PAGE_LINES) {
+        std::fflush(stdout);
+        wait_for_return();
+        lines = 0;
+      }
+    }
+    std::strncat(line, entry, sizeof line - std::strlen(line) - 1);
+  }
+  std::printf("\n%s", line);
+  std::fflush(stdout);
+  wait_for_return();
+  screen_lines = 0;
+}

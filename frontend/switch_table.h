@@ -1,0 +1,37 @@
+// The on/off switches: their table, toggling by name and the listing of command swi.
+#pragma once
+
+struct SWITCH_ENTRY {
+  const char* name;
+  const char* help;     // empty: not listed by swi
+  void (*on_change)();  // runs after the flag was flipped; null for none
+  int stop_pondering;   // a pending ponder search is ended first
+  int* flag;
+};
+
+constexpr int SWITCH_COUNT = 32;
+extern const SWITCH_ENTRY switch_table[SWITCH_COUNT + 1];  // ended by a row of zeros
+
+// Switch flags kept by the front end (the others live with the modules that read them).
+extern int swre;        // A, MZ, force: the engine answers automatically
+extern int flip;        // BD, flip: board shown from Black's side
+extern int swbook;      // book: opening book in use
+extern int swbs, swbz, swbzh, swbec;
+extern int swcomputer;  // the opponent is a computer
+extern int swmusik;     // m: bell after the engine's move
+extern int swmono;
+extern int permbrain;   // pb: ponder while the opponent thinks
+extern int swrecapext;
+extern int swrfpv;      // lengthen the principal variation from the hash table
+extern int swshorttest;
+extern int swsummary;   // collect settings into summary_line
+extern int swmate;
+extern int swsmppv;
+extern int swz;         // show the time the best move was found
+
+// Row of the switch named exactly word, or -1.
+int find_switch(const char* word);
+// Flips the switch of row i, runs its on-change routine and reports the new state.
+void toggle_switch(int row);
+// Command swi: lists the switches with their state.
+void io_swi();

@@ -1,0 +1,17 @@
+// The UCI "go" line: the limits and the time budget of the next search.
+#pragma once
+
+// The clock budget of one move from the interface's clocks (milliseconds).
+struct UciBudget {
+  int movestogo;     // moves assumed to the next time control
+  int av_time;       // seconds per move
+  int maxzgz_cs;     // longest time of the move, centiseconds
+  int ics_avtime;    // centiseconds per move
+  int own_clock_cs;  // the engine's remaining-time budget
+  int opp_clock_cs;
+};
+
+extern int uci_movetime_cs;  // fixed time of "go movetime" in centiseconds, 0 none
+
+// The budget for own and opp milliseconds left, inc the own increment, movestogo 0 = unknown.
+UciBudget uci_budget(int own, int opp, int inc, int movestogo);

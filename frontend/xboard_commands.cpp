@@ -1,0 +1,136 @@
+#include "xboard_commands.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "command_loop.h"
+#include "game_driver.h"
+#include "game_record.h"
+#include "game_state.h"
+#include "hash_table.h"
+#include "level_table.h"
+#include "log_streams.h"
+#include "move_text.h"
+#include "run_mode.h"
+#include "search_data.h"
+#include "search_limits.h"
+#include "search_output.h"
+#include "switch_table.h"
+#include "time_control.h"
+#include "uci_options.h"
+
+int own_rating, opp_rating;
+int work_seconds;
+int work_end;
+
+namespace {
+
+constexpr int INFINITE_LEVEL = 15;
+constexpr long MAX_WORK_HOURS = 24;
+
+static_assert(OPPONENT_NAME_CHARS < NAME_SIZE);
+static_assert(RESULT_TEXT_SIZE == 64, "the result scan below reads at most 63 characters");
+
+void log_result() {
+  log_printf("ICS Result: %s\n", result_text);
+  report_ics_result();
+}
+
+}  // namespace
+
+void io_name() {
+  if (!protocol_mode) {
+    ICS_input("wie heisst du: ", "all", opponent_name, OPPONENT_NAME_CHARS + 1);
+    cut_newline(opponent_name);
+    return;
+  }
+  char word[16];
+  std::sscanf(ics_line, "%15s %131s", word, opponent_name);
+  opponent_is_computer = swcomputer;
+  swcomputer = 0;
+  log_printf("ICS Opponent %s %s\n", opponent_name, opponent_is_computer ? "(C)" : "");
+  moves_expected = opponent_is_computer ? 40 : 30;
+  log_printf("moves to make := %d\n", moves_expected);
+}
+
+void io_rating() {
+  if (!protocol_mode) return;
+  char word[16];
+  std::sscanf(ics_line, "%15s %d %d", word, &own_rating, &opp_rating);
+  log_printf("ICS Rating: Mirkol %d Opponent %d\n", own_rating, opp_rating);
+}
+
+void io_result() {
+  if (!protocol_mode) return;
+  char word[16];
+  std::sscanf(ics_line, "%15s %63s", word, result_text);
+  log_result();
+}
+
+void io_game_result() {
+  if (!protocol_mode) return;
+  std::sscanf(ics_line, "%63s", result_text);
+  log_result();
+}
+
+void io_white() { board.rbtm = WHITE; }
+
+void io_black() { board.rbtm = BLACK; }
+
+void io_analyze() {
+  autoana = 1;
+  permbrain = 0;
+  set_level(INFINITE_LEVEL);
+  swre = 0;
+  log_printf("io_analyze: swre ist %d\n", swre);
+}
+
+void io_exit() {
+  log_printf("io_exitanalyze\n");
+  if (!autoana) {
+    log_printf("received exit out off analyze\n");
+    return;
+  }
+  autoana = 0;
+  if (pb_allowed) permbrain = 1;
+  PV_len[0] = 0;
+  // The level in force before the analysis: row 0 after a level line.
+  set_level(level);
+  swre = 1;
+  log_printf("io_exitanalyze: swre ist %d\n", swre);
+}
+
+void io_dot() {
+  log_printf("received .\n");
+  std::printf("stat01: 1234 1000 1 5 30\n");
+  std::fflush(stdout);
+  log_printf("io_refreshanalyze: swre ist %d\n", swre);
+}
+
+void io_post() { post = 1; }
+
+void io_nopost() { post = 0; }
+
+void io_hard() {
+  if (pb_allowed) permbrain = 1;
+}
+
+void io_easy() { permbrain = 0; }
+
+void io_hc() {
+  long mb = 0;
+  do ICS_input("Hashsize in MB:", "%ld", &mb, sizeof mb);
+  while (mb < 1 || mb > UCI_HASH_MAX);
+  // As for the UCI option Hash: the old table goes, the new one is built, a worker follows.
+  free_hashtabs();
+  HashConfig(int(mb * 1000));
+  worker_hash_kb = int(mb * 1000);
+}
+
+void io_work() {
+  long hours = -1;
+  do ICS_input("Arbeitszeit in Stunden:", "%ld", &hours, sizeof hours);
+  while (hours < 0 || hours > MAX_WORK_HOURS);
+  work_seconds = int(hours * 3600);
+  work_end = int(std::time(nullptr)) + work_seconds;
+}
