@@ -1,3 +1,4 @@
+#include "system/files.h"
 #include "command_loop.h"
 
 #include <cctype>
@@ -51,20 +52,6 @@ int last_key;
   std::exit(-1);
 }
 
-// One line of the command file, the rest of an over-long line dropped; false at its end.
-bool read_file_line(FILE* f, char* out, int size) {
-  int len = 0, c;
-  bool any = false;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (len < size - 1) out[len++] = char(c);
-  }
-  if (!any) return false;
-  if (len > 0 && out[len - 1] == '\r') len--;
-  out[len] = 0;
-  return true;
-}
 
 void read_stdin_line(char* out, int size) {
   if (input_read_line(out, size) < 0) end_of_input();
@@ -73,7 +60,7 @@ void read_stdin_line(char* out, int size) {
 // A line from the command file (echoed) or from standard input.
 void read_command_line(char* out, int size) {
   if (cmd_input && cmd_input != stdin) {
-    if (read_file_line(cmd_input, out, size)) {
+    if (read_bounded_line(cmd_input, out, size)) {
       std::printf("%s\n", out);
       std::fflush(stdout);
       return;

@@ -1,3 +1,4 @@
+#include "system/files.h"
 #include "rc_file.h"
 
 #include <cctype>
@@ -31,20 +32,6 @@ bool yes(const char* value) { return std::strncmp(value, "true", 4) == 0 || std:
 
 void copy_value(char* dst, const char* value) { std::snprintf(dst, NAME_SIZE, "%s", value); }
 
-// One line of the file, the rest of an over-long line dropped; false at its end.
-bool read_rc_line(FILE* f, char* out, int size) {
-  int len = 0, c;
-  bool any = false;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (len < size - 1) out[len++] = char(c);
-  }
-  if (!any) return false;
-  while (len > 0 && out[len - 1] == '\r') len--;
-  out[len] = 0;
-  return true;
-}
 
 bool key_is(const char* line, const char* key) { return strncasecmp(line, key, std::strlen(key)) == 0; }
 
@@ -116,6 +103,6 @@ void read_rc_file() {
   std::printf("info string reading mirkol.rc file\n");
   std::fflush(stdout);
   char line[RC_LINE_SIZE];
-  while (read_rc_line(f, line, sizeof line)) apply_rc_line(line);
+  while (read_bounded_line(f, line, sizeof line)) apply_rc_line(line);
   std::fclose(f);
 }

@@ -36,3 +36,17 @@ bool copy_file(const char* from, const char* to) {
 }
 
 bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+bool read_bounded_line(FILE* f, char* out, int size) {
+  int len = 0, c;
+  bool any = false;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (len < size - 1) out[len++] = char(c);
+  }
+  if (!any) return false;
+  while (len > 0 && out[len - 1] == '\r') len--;
+  if (size > 0) out[len] = 0;
+  return true;
+}

@@ -15,3 +15,7 @@ bool file_exists(const char* name);
 bool copy_file(const char* from, const char* to);
 // Replaces the file to by the file from; false on an error.
 bool replace_file(const char* from, const char* to);
+
+// Reads one line of a stream without its line end into out (at most size - 1 characters); the
+// rest of a longer line is dropped. False at the end of the stream.
+bool read_bounded_line(FILE* f, char* out, int size);
