@@ -1,5 +1,7 @@
 #include "engine_move.h"
 
+#include "game_driver.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -256,17 +258,7 @@ int play_engine_move(MOVE move, long cpu_search) {
   display_hooks.show_my_move(move);
   if (swsummary && summary_file) summary_position_line();
   if (prnfile) print_gamemove(move);
-  if (protocol_mode && !uci_mode) {
-    char line[32];
-    char coords[6];
-    coord_text(move, coords);
-    int number = (zugnr + 1) / 2;
-    std::snprintf(line, sizeof line, "%d.%s%s", number, " ... ", coords);
-    log_printf("Move->ICS: %s\n", line);
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-    ics_moveno = number;
-  }
+  if (protocol_mode && !uci_mode) print_ics_move(move, " ... ");
   return 0;
 }
 

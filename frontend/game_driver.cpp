@@ -89,17 +89,6 @@ int record_position(int irreversible) {
   return drawn;
 }
 
-// The protocol echo of the opponent's move: "%d. e2e4".
-void echo_move(MOVE m) {
-  char coords[6], line[32];
-  coord_text(m, coords);
-  int number = (zugnr + 1) / 2;
-  std::snprintf(line, sizeof line, "%d.%s%s", number, " ", coords);
-  log_printf("Move->ICS: %s\n", line);
-  std::printf("%s\n", line);
-  std::fflush(stdout);
-  ics_moveno = number;
-}
 
 void illegal_move(MOVE m) {
   display_hooks.show_message("*** unzulaessiger Zug ");
@@ -275,7 +264,7 @@ void play_game() {
             count_move_squares();
           }
           if (find_legal_move(&move)) {
-            if (protocol_mode) echo_move(move);
+            if (protocol_mode) print_ics_move(move, " ");
           } else {
             illegal_move(move);
             if (autoana) go_moves = 1;
@@ -300,4 +289,16 @@ void play_game() {
     }
   }
   finish_game();
+}
+
+// A move line of the line protocols: move number, separator, coordinates ("1. e2e4", "1. ... e7e5").
+void print_ics_move(MOVE m, const char* separator) {
+  char coords[6], line[32];
+  coord_text(m, coords);
+  int number = (zugnr + 1) / 2;
+  std::snprintf(line, sizeof line, "%d.%s%s", number, separator, coords);
+  log_printf("Move->ICS: %s\n", line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+  ics_moveno = number;
 }

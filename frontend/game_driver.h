@@ -2,6 +2,8 @@
 // choice whether another game follows.
 #pragma once
 
+#include "types.h"
+
 // Plays one game; returns when the game is left.
 void play_game();
 // Shows the result of the game and decides whether another one follows (quit_program).
@@ -12,3 +14,6 @@ int draw_test();
 void report_ics_result();
 // The work when a game is left: summary totals, the EPD answer, the main log closed.
 void finish_game();
+
+// A move line of the line protocols: move number, separator, coordinates.
+void print_ics_move(MOVE m, const char* separator);

@@ -15,23 +15,6 @@ namespace {
 
 const std::string engine = program_path("MirkolUCI");
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/mirkol-game-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
-  std::string read(const std::string& name) const {
-    std::ifstream f(path / name);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  bool has(const std::string& name) const { return std::filesystem::exists(path / name); }
-};
-
 // The console reads the commands from a file; the first line answers the missing book, the
 // last two leave the game and decline another one. The search stops after three iterations.
 RunResult play_console(const TempDir& dir, const std::vector<std::string>& args, const std::string& commands) {

@@ -138,3 +138,26 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
   c.close_input();
   return c.finish(timeout_ms);
 }
+
+TempDir::TempDir() {
+  char tmpl[] = "/tmp/mirkol-test-XXXXXX";
+  const char* made = mkdtemp(tmpl);
+  path = made ? made : "/tmp";
+}
+
+TempDir::~TempDir() {
+  if (path != "/tmp") std::filesystem::remove_all(path);
+}
+
+void TempDir::touch(const std::string& name) const { std::ofstream(path / name) << "x"; }
+
+void TempDir::write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream f(path / name);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool TempDir::has(const std::string& name) const { return std::filesystem::exists(path / name); }

@@ -1,6 +1,7 @@
 // Runs a program of the build over pipes, as an interface or a shell would.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,4 +37,15 @@ class Child {
  private:
   int pid_ = -1, in_ = -1, out_ = -1;
   std::string pending_;  // output read but not yet returned as a line
+};
+
+// A fresh directory under /tmp, removed with everything in it.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir();
+  ~TempDir();
+  void touch(const std::string& name) const;
+  void write(const std::string& name, const std::string& text) const;
+  std::string read(const std::string& name) const;
+  bool has(const std::string& name) const;
 };

@@ -62,17 +62,6 @@ const std::string xboard_quit = "Chess\n" + no_rc + "tellics kibitz Mirkol Versi
 // The console waits for a line after the missing book; "quit" asks whether another game follows.
 const std::string console_quit = no_rc + no_book + "\nHash-Tabellen werden belegt\nunentschieden\n" + farewell;
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/mirkol-test-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  void touch(const std::string& name) const { std::ofstream(path / name) << "x"; }
-  bool has(const std::string& name) const { return std::filesystem::exists(path / name); }
-};
-
 struct CommandLineCase {
   std::vector<std::string> args;
   std::string input;

@@ -15,22 +15,6 @@ namespace {
 
 const std::string start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/mirkol-xboard-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
-  std::string read(const std::string& name) const {
-    std::ifstream f(path / name);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-};
-
 bool has_line(const std::vector<std::string>& lines, const std::string& text) {
   for (const std::string& l : lines)
     if (l == text) return true;
