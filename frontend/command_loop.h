@@ -2,7 +2,7 @@
 // gathering of edit_keyline and the command loop that dispatches each line.
 #pragma once
 
-#include "types.h"
+#include "base/types.h"
 
 constexpr int INPUT_LINE_SIZE = 10000;  // longest line read, with its end
 constexpr int PROMPT_SIZE = 1024;

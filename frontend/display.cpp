@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "display_hooks.h"
-#include "log_streams.h"
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
 #include "run_mode.h"
 #include "system/console.h"
 

@@ -2,7 +2,7 @@
 // mode's protocol, learning, resigning, the time bookkeeping and the move itself.
 #pragma once
 
-#include "types.h"
+#include "base/types.h"
 
 extern int resign_count;          // engine moves in a row that met the resign condition
 extern int move_start;            // calendar seconds at the start of the move

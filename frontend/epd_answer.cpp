@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board.h"
-#include "game_moves.h"
-#include "game_record.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/value_text.h"
+#include "board/board.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
 #include "game_state.h"
-#include "log_streams.h"
-#include "notation_san.h"
+#include "notation/notation_san.h"
 #include "run_mode.h"
-#include "search_data.h"
 #include "system/files.h"
-#include "value_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // choice whether another game follows.
 #pragma once
 
-#include "types.h"
+#include "base/types.h"
 
 // Plays one game; returns when the game is left.
 void play_game();

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "display_hooks.h"
-#include "log_streams.h"
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
 
 void load(const char* name, const char*) {
   char text[160];

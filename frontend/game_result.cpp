@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "board/draw_tests.h"
 #include "command_loop.h"
-#include "display_hooks.h"
-#include "draw_tests.h"
 #include "epd_answer.h"
-#include "game_record.h"
 #include "game_state.h"
 #include "log_files.h"
-#include "log_streams.h"
 #include "run_mode.h"
-#include "search_limits.h"
+#include "search/search_limits.h"
 #include "switch_table.h"
 #include "system/files.h"
 #include "test_summary.h"

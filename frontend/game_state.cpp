@@ -1,7 +1,7 @@
 #include "game_state.h"
 
-#include "search_data.h"
-#include "search_limits.h"
+#include "board/search_data.h"
+#include "search/search_limits.h"
 
 MOVE game_moves[MAX_PARTIEZUEGE + 1];
 int32_t move_records[MAX_PARTIEZUEGE + 1][MOVE_RECORD_WORDS];

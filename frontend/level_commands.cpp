@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/run_flags.h"
 #include "command_loop.h"
-#include "display_hooks.h"
 #include "engine_move.h"
-#include "game_record.h"
 #include "game_state.h"
 #include "level_table.h"
-#include "log_streams.h"
-#include "run_flags.h"
-#include "search_limits.h"
-#include "search_vars.h"
+#include "search/search_limits.h"
+#include "search/search_vars.h"
 #include "time_control.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstdint>
 
-#include "game_record.h"
-#include "log_streams.h"
-#include "material.h"
-#include "search_data.h"
-#include "search_limits.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "board/material.h"
+#include "board/search_data.h"
+#include "search/search_limits.h"
 #include "time_control.h"
 
 LEVEL_ENTRY level_table[LEVEL_ROWS + 1] = {

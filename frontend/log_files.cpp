@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display_hooks.h"
-#include "log_streams.h"
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
 #include "system/files.h"
 
 char write_drive[NAME_SIZE];

@@ -4,17 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
 
+#include "base/data_files.h"
+#include "base/log_streams.h"
 #include "game_driver.h"
-#include "log_streams.h"
-#include "data_files.h"
 #include "run_mode.h"
 #include "startup.h"
 #include "system/console.h"
 #include "system/files.h"
 #include "system/input_reader.h"
-#include "system/program_path.h"
 
 namespace {
 
@@ -53,24 +51,11 @@ const char* const usage_lines[] = {
   std::exit(1);
 }
 
-void split_program_path(const char* argv0) {
-  char path[NAME_SIZE];
-  own_program_path(argv0, path, sizeof path);
-  const char* sep = std::strrchr(path, '/');
-  if (!sep) sep = std::strrchr(path, '\\');
-  const char* file = sep ? sep + 1 : path;
-  std::snprintf(program_dir, sizeof program_dir, "%.*s", int(file - path), path);
-  std::snprintf(program_name, sizeof program_name, "%s", file);
-  if (char* dot = std::strchr(program_name, '.')) *dot = 0;
-  for (char* p = program_name; *p; p++) *p = char(std::toupper(static_cast<unsigned char>(*p)));
-}
-
 // An argument that begins with '/' is an option only when it cannot be a path.
 bool is_option(const char* arg) {
   if (arg[0] == '-') return true;
   if (arg[0] != '/') return false;
-  struct stat st;
-  return !std::strchr(arg + 1, '/') && stat(arg, &st) != 0;
+  return !std::strchr(arg + 1, '/') && !file_exists(arg);
 }
 
 void set_line_mode(bool pondering, bool greet) {
@@ -191,7 +176,7 @@ void choose_mode_by_first_line() {
 int main(int argc, char** argv) {
   logfile = open_file("NUL", "w");
   grafikmodus = 0;
-  split_program_path(argc > 0 ? argv[0] : "");
+  set_program_path(argc > 0 ? argv[0] : "");
   if (argc == 2 && argv[1][0] == '?') usage();
 
   cmd_input = stdin;

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/move_text.h"
+#include "board/game_moves.h"
 #include "command_loop.h"
-#include "game_moves.h"
 #include "game_state.h"
-#include "move_text.h"
 
 namespace {
 

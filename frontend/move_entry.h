@@ -1,7 +1,7 @@
 // The opponent's typed move checked against the legal moves of the game position.
 #pragma once
 
-#include "types.h"
+#include "base/types.h"
 
 // Completes a typed move (from and to bytes, 127 for a square not typed, maybe a promotion)
 // against zugliste; 1 with the full move word in *move, else 0.

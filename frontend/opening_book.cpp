@@ -1,7 +1,7 @@
 #include "opening_book.h"
 
-#include "display_hooks.h"
-#include "log_streams.h"
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
 #include "switch_table.h"
 
 int book_limit;

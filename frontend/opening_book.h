@@ -1,7 +1,7 @@
 // The opening book as the game driver and the engine's move see it.
 #pragma once
 
-#include "types.h"
+#include "base/types.h"
 
 extern int book_limit;  // no book is consulted below this material sum
 

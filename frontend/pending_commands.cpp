@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "display_hooks.h"
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
+#include "base/run_flags.h"
 #include "game_state.h"
-#include "learn_file.h"
-#include "log_streams.h"
-#include "run_flags.h"
 #include "run_mode.h"
-#include "search_limits.h"
+#include "search/learn_file.h"
+#include "search/search_limits.h"
 #include "switch_table.h"
 #include "uci_link.h"
 

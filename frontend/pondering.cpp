@@ -2,18 +2,18 @@
 
 #include <ctime>
 
-#include "board.h"
-#include "draw_tests.h"
-#include "game_moves.h"
-#include "game_record.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "board/board.h"
+#include "board/draw_tests.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
 #include "game_state.h"
-#include "log_streams.h"
 #include "move_entry.h"
-#include "move_text.h"
 #include "run_mode.h"
-#include "search_data.h"
-#include "search_driver.h"
-#include "search_output.h"
+#include "search/search_driver.h"
+#include "search/search_output.h"
 #include "system/console.h"
 #include "worker_link.h"
 

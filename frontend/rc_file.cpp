@@ -1,5 +1,6 @@
-#include "system/files.h"
 #include "rc_file.h"
+
+#include "system/files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,9 +8,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "data_files.h"
+#include "base/data_files.h"
+#include "base/log_streams.h"
 #include "log_files.h"
-#include "log_streams.h"
 #include "run_mode.h"
 
 int swrepairbook;

@@ -3,7 +3,6 @@
 int pb_allowed = 1;
 int grafikmodus;
 
-char program_name[NAME_SIZE];
 char book_name[NAME_SIZE];
 const char* epd_file_name;
 const char* pgn_file_name;

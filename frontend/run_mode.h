@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "run_flags.h"
-#include "search_data.h"
+#include "base/run_flags.h"
+#include "board/search_data.h"
 
 // Run-mode flags (0 or 1).
 extern int pb_allowed;     // pondering may be switched on in the line modes
@@ -12,7 +12,6 @@ extern int grafikmodus;    // graphics mode of the console display
 
 // Start-up settings.
 constexpr int NAME_SIZE = 1024;
-extern char program_name[NAME_SIZE];  // file name up to its first '.', upper case
 extern char book_name[NAME_SIZE];     // opening book; "aus" switches it off
 extern const char* epd_file_name;     // position file to load at the first game, or null
 extern const char* pgn_file_name;     // game file to load at the first game, or null

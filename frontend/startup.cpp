@@ -7,19 +7,20 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
+#include "board/engine_tables.h"
 #include "display.h"
-#include "display_hooks.h"
-#include "engine_tables.h"
 #include "game_listing.h"
-#include "system/input_reader.h"
-#include "log_streams.h"
 #include "run_mode.h"
-#include "search_dump.h"
-#include "shared_section.h"
+#include "search/search_dump.h"
+#include "setup/engine_setup.h"
 #include "system/console.h"
 #include "system/files.h"
+#include "system/input_reader.h"
+#include "system/shared_memory.h"
 #include "system/signals.h"
-#include "tbkit.h"
+#include "tables/tbkit.h"
 #include "worker_link.h"
 
 namespace {

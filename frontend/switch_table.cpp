@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "base/run_flags.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
 #include "command_loop.h"
-#include "display_hooks.h"
-#include "game_moves.h"
-#include "learn_file.h"
-#include "log_streams.h"
-#include "move_text.h"
 #include "pending_commands.h"
-#include "run_flags.h"
-#include "search_data.h"
-#include "search_limits.h"
-#include "search_output.h"
-#include "search_vars.h"
+#include "search/learn_file.h"
+#include "search/search_limits.h"
+#include "search/search_output.h"
+#include "search/search_vars.h"
 #include "system/console.h"
 
 int swre = 1;

@@ -2,19 +2,19 @@
 
 #include <cstdio>
 
-#include "display_hooks.h"
-#include "game_record.h"
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "base/run_flags.h"
+#include "base/value_text.h"
+#include "board/search_data.h"
 #include "game_state.h"
-#include "log_streams.h"
-#include "move_text.h"
 #include "opening_book.h"
 #include "pondering.h"
-#include "run_flags.h"
-#include "search_data.h"
-#include "search_limits.h"
+#include "search/search_limits.h"
 #include "switch_table.h"
 #include "time_control.h"
-#include "value_text.h"
 
 namespace {
 

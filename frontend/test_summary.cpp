@@ -1,6 +1,6 @@
 #include "test_summary.h"
 
-#include "log_streams.h"
+#include "base/log_streams.h"
 
 FILE* summary_file;
 int position_number;

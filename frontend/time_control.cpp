@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <ctime>
 
-#include "board.h"
-#include "display_hooks.h"
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/run_flags.h"
+#include "board/board.h"
+#include "board/search_data.h"
 #include "engine_move.h"
-#include "game_record.h"
 #include "game_state.h"
-#include "log_streams.h"
-#include "run_flags.h"
-#include "search_data.h"
-#include "search_limits.h"
+#include "search/search_limits.h"
 #include "switch_table.h"
 #include "uci_go.h"
 

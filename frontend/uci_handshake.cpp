@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/key_input.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
 #include "command_loop.h"
-#include "key_input.h"
 #include "log_files.h"
-#include "log_streams.h"
-#include "move_text.h"
 #include "run_mode.h"
-#include "search_data.h"
-#include "search_output.h"
+#include "search/search_output.h"
 #include "switch_table.h"
-#include "game_moves.h"
 #include "system/input_thread.h"
 #include "uci_link.h"
 #include "uci_options.h"

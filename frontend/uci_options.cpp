@@ -7,19 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "board/search_data.h"
 #include "command_loop.h"
-#include "game_state.h"
-#include "hash_table.h"
-#include "learn_file.h"
-#include "log_files.h"
-#include "log_streams.h"
-#include "move_text.h"
-#include "run_mode.h"
-#include "search_data.h"
-#include "search_limits.h"
-#include "search_output.h"
-#include "startup.h"
 #include "engine_move.h"
+#include "game_state.h"
+#include "log_files.h"
+#include "run_mode.h"
+#include "search/hash_table.h"
+#include "search/learn_file.h"
+#include "search/search_limits.h"
+#include "search/search_output.h"
+#include "startup.h"
 #include "worker_link.h"
 
 int uci_debug_pv;

@@ -6,22 +6,22 @@
 #include <cstring>
 #include <ctime>
 
-#include "board.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "base/value_text.h"
+#include "board/board.h"
+#include "board/draw_tests.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
 #include "command_loop.h"
-#include "draw_tests.h"
-#include "fen_epd.h"
-#include "game_moves.h"
-#include "game_record.h"
 #include "game_state.h"
-#include "learn_file.h"
-#include "log_streams.h"
 #include "move_entry.h"
-#include "move_text.h"
-#include "search_data.h"
-#include "search_limits.h"
+#include "notation/fen_epd.h"
+#include "search/learn_file.h"
+#include "search/search_limits.h"
 #include "switch_table.h"
 #include "uci_options.h"
-#include "value_text.h"
 
 int last_match_end;
 

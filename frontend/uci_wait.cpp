@@ -8,12 +8,12 @@
 #include <cstring>
 #include <thread>
 
+#include "base/key_input.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "board/search_data.h"
 #include "command_loop.h"
-#include "key_input.h"
-#include "log_streams.h"
-#include "move_text.h"
-#include "search_data.h"
-#include "search_output.h"
+#include "search/search_output.h"
 #include "system/input_thread.h"
 
 namespace {

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
+#include "base/types.h"
+#include "board/material.h"
+#include "board/search_data.h"
 #include "command_loop.h"
-#include "display_hooks.h"
-#include "eval_vars.h"
-#include "log_streams.h"
-#include "material.h"
-#include "search_data.h"
-#include "search_vars.h"
+#include "eval/eval_vars.h"
+#include "eval/material_table.h"
+#include "search/search_vars.h"
 #include "switch_table.h"
-#include "types.h"
 
 namespace {
 

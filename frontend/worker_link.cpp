@@ -1,8 +1,8 @@
 #include "worker_link.h"
 
-#include "log_streams.h"
+#include "base/log_streams.h"
+#include "board/search_data.h"
 #include "run_mode.h"
-#include "search_data.h"
 
 int worker_resync;
 

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board.h"
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/run_flags.h"
+#include "board/board.h"
+#include "board/draw_tests.h"
+#include "board/material.h"
+#include "board/search_data.h"
 #include "command_loop.h"
-#include "display_hooks.h"
-#include "draw_tests.h"
-#include "game_record.h"
 #include "game_state.h"
-#include "learn_file.h"
-#include "log_streams.h"
-#include "material.h"
-#include "run_flags.h"
-#include "search_data.h"
+#include "search/learn_file.h"
 #include "switch_table.h"
 #include "time_control.h"
 

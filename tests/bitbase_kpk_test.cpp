@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "bitbase_files.h"
-#include "tbkit.h"
+#include "tables/tbkit.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "board_check.h"
+#include "base/game_record.h"
+#include "base/move_text.h"
+#include "board/board.h"
+#include "board/board_check.h"
+#include "board/game_moves.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/search_data.h"
+#include "board/see.h"
 #include "engine_test_support.h"
-#include "game_moves.h"
-#include "game_record.h"
-#include "make_move.h"
-#include "move_text.h"
-#include "movegen.h"
-#include "search_data.h"
-#include "see.h"
 
 namespace {
 
@@ -65,6 +65,7 @@ struct RightsCase {
   const char* move;
   int rights_after;
 };
+void PrintTo(const RightsCase& c, std::ostream* out) { *out << c.move << " in " << c.fen; }
 class MakeRights : public ::testing::TestWithParam<RightsCase> {};
 TEST_P(MakeRights, ClearsTheRightItTouches) {
   setup_fen(GetParam().fen);
@@ -174,6 +175,7 @@ struct SeeCase {
   const char* move;
   int value;
 };
+void PrintTo(const SeeCase& c, std::ostream* out) { *out << c.move << " in " << c.fen; }
 class Exchange : public ::testing::TestWithParam<SeeCase> {};
 TEST_P(Exchange, Value) {
   setup_fen(GetParam().fen);

@@ -1,11 +1,11 @@
 // Engine tables: position keys, lines, ray order, and the search board of the start position.
 #include <gtest/gtest.h>
 
-#include "board.h"
-#include "engine_tables.h"
+#include "base/game_record.h"
+#include "board/board.h"
+#include "board/engine_tables.h"
+#include "board/game_moves.h"
 #include "engine_test_support.h"
-#include "game_moves.h"
-#include "game_record.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "board.h"
-#include "draw_tests.h"
-#include "game_moves.h"
-#include "game_record.h"
-#include "make_move.h"
-#include "move_text.h"
-#include "movegen.h"
+#include "base/game_record.h"
+#include "base/move_text.h"
+#include "board/board.h"
+#include "board/draw_tests.h"
+#include "board/game_moves.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
 #include "notation_support.h"
 
 namespace {

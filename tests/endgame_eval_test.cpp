@@ -1,11 +1,11 @@
 // Values of the special evaluators in known endings.
 #include <gtest/gtest.h>
 
-#include "board.h"
+#include "board/board.h"
+#include "board/material.h"
+#include "board/search_data.h"
+#include "eval/eval_vars.h"
 #include "eval_test_support.h"
-#include "eval_vars.h"
-#include "material.h"
-#include "search_data.h"
 
 namespace {
 

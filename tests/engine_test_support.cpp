@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board.h"
-#include "data_files.h"
-#include "fen.h"
-#include "game_record.h"
-#include "move_text.h"
-#include "movegen.h"
+#include "base/data_files.h"
+#include "base/game_record.h"
+#include "base/move_text.h"
+#include "board/board.h"
+#include "board/movegen.h"
+#include "board/search_data.h"
+#include "notation/fen.h"
 #include "perft_count.h"
-#include "search_data.h"
 
 void engine_init() {
-  std::snprintf(program_dir, sizeof program_dir, "%s/", MIRKOL_BIN_DIR);
+  set_program_path("");
   perft_init();
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "types.h"
+#include "base/types.h"
 
 // Builds the engine tables once, finding the bitbases in the program directory.
 void engine_init();

@@ -14,8 +14,8 @@
 //   here).
 #include <gtest/gtest.h>
 
+#include "eval/evaluate.h"
 #include "eval_test_support.h"
-#include "evaluate.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <sstream>
 #include <string>
 
-#include "board.h"
-#include "endgame_eval.h"
-#include "eval_state.h"
+#include "base/game_record.h"
+#include "board/board.h"
+#include "board/material.h"
+#include "eval/endgame_eval.h"
+#include "eval/eval_state.h"
+#include "eval/eval_vars.h"
+#include "eval/evaluate.h"
 #include "eval_test_support.h"
-#include "eval_vars.h"
-#include "evaluate.h"
-#include "game_record.h"
-#include "material.h"
 
 namespace {
 
@@ -21,6 +21,7 @@ const char* const middlegame = "r1bq1rk1/pp3ppp/2n2n2/3p4/1b1P4/2N1PN2/PP3PPP/R2
 struct ClockCase {
   int clock, divisor;
 };
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << "clock " << c.clock; }
 
 class HalfMoveClock : public ::testing::TestWithParam<ClockCase> {};
 
@@ -244,6 +245,7 @@ TEST(Mobility, KnightWithoutSafeSquareIsImmobileOnlyAfterTheOpening) {
 struct DistressCase {
   int fwking, white_king_term;
 };
+void PrintTo(const DistressCase& c, std::ostream* out) { *out << "fwking " << c.fwking; }
 
 class KingDistress : public ::testing::TestWithParam<DistressCase> {
  protected:

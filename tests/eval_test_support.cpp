@@ -6,13 +6,13 @@
 #include <sstream>
 #include <vector>
 
-#include "board.h"
+#include "base/game_record.h"
+#include "board/board.h"
+#include "board/search_data.h"
 #include "engine_test_support.h"
-#include "evaluate.h"
-#include "evaluator_call.h"
-#include "game_record.h"
-#include "pawn_hash.h"
-#include "search_data.h"
+#include "eval/evaluate.h"
+#include "eval/evaluator_call.h"
+#include "eval/pawn_hash.h"
 
 void eval_setup(const std::string& fen) {
   free_pawnhash();

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "epd_file.h"
-#include "fen_epd.h"
-#include "game_record.h"
+#include "base/game_record.h"
+#include "notation/epd_file.h"
+#include "notation/fen_epd.h"
+#include "notation/pgn_tags.h"
+#include "notation/target_moves.h"
 #include "notation_support.h"
-#include "pgn_tags.h"
-#include "target_moves.h"
 
 namespace {
 
@@ -76,6 +76,7 @@ struct DroppedCase {
   int ep;
   const char* shown;  // message expected, "" for none
 };
+void PrintTo(const DroppedCase& c, std::ostream* out) { *out << c.name; }
 
 class FenDrops : public ::testing::TestWithParam<DroppedCase> {};
 
@@ -109,6 +110,7 @@ struct RefusalCase {
   const char* fen;
   const char* shown;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class FenRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -174,6 +176,7 @@ struct SkipCase {
   const char* line;
   const char* rest;  // nullptr: no position line
 };
+void PrintTo(const SkipCase& c, std::ostream* out) { *out << "\"" << c.line << "\""; }
 
 class SkipEpdfen : public ::testing::TestWithParam<SkipCase> {};
 
@@ -332,6 +335,7 @@ struct TagCase {
   const char* gameinfo;  // nullptr: not checked
   const char* logged;    // nullptr: not checked
 };
+void PrintTo(const TagCase& c, std::ostream* out) { *out << c.name; }
 
 class PgnTags : public ::testing::TestWithParam<TagCase> {};
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "display_hooks.h"
+#include "base/display_hooks.h"
+#include "base/run_flags.h"
 #include "game_driver.h"
 #include "game_state.h"
-#include "run_flags.h"
 #include "run_mode.h"
-#include "search_limits.h"
+#include "search/search_limits.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ struct ResultCase {
   const char* line;       // end_of_game's protocol line
   const char* ics_line;   // report_ics_result's line
 };
+void PrintTo(const ResultCase& c, std::ostream* out) { *out << "code " << c.code << " engine " << (c.engine_colour ? "Black" : "White"); }
 
 class ResultTable : public ::testing::TestWithParam<ResultCase> {
  protected:

@@ -40,6 +40,7 @@ struct GameCase {
   const char* moves;          // the opponent's moves, one a line
   std::vector<std::string> texts;
 };
+void PrintTo(const GameCase& c, std::ostream* out) { *out << c.name; }
 
 class GameEnds : public ::testing::TestWithParam<GameCase> {};
 
@@ -161,6 +162,7 @@ struct RcCase {
   std::vector<std::string> log_texts;  // in the main log, in this order
   std::vector<std::string> out_texts;  // on standard output
 };
+void PrintTo(const RcCase& c, std::ostream* out) { *out << c.name; }
 
 class RcFile : public ::testing::TestWithParam<RcCase> {};
 

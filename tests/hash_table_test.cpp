@@ -1,13 +1,13 @@
 // The transposition table: section layout, store and probe, mate values, bounds, replacement.
-#include "hash_table.h"
+#include "search/hash_table.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "board.h"
+#include "board/board.h"
+#include "board/search_data.h"
 #include "engine_test_support.h"
-#include "search_data.h"
-#include "shared_section.h"
+#include "system/shared_memory.h"
 
 namespace {
 
@@ -99,6 +99,7 @@ struct BoundCase {
   int finished;             // probe result
   int best_after, ubeta_after;
 };
+void PrintTo(const BoundCase& c, std::ostream* out) { *out << "stored " << c.stored << " in [" << c.lo << "," << c.hi << "] probed [" << c.probe_alpha << "," << c.probe_beta << "]"; }
 class HashBounds : public HashTable, public ::testing::WithParamInterface<BoundCase> {};
 TEST_P(HashBounds, ProbeUsesTheBound) {
   const BoundCase& c = GetParam();

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "key_input.h"
+#include "base/key_input.h"
 #include "system/input_reader.h"
 
 namespace {

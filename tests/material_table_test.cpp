@@ -1,10 +1,11 @@
 // The special-material table and the evaluator that each kind of material gets.
 #include <gtest/gtest.h>
 
-#include "board.h"
+#include "board/board.h"
+#include "board/material.h"
+#include "eval/eval_vars.h"
+#include "eval/material_table.h"
 #include "eval_test_support.h"
-#include "eval_vars.h"
-#include "material.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "board.h"
-#include "display_hooks.h"
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "board/board.h"
+#include "board/game_moves.h"
 #include "engine_test_support.h"
-#include "game_moves.h"
-#include "game_record.h"
-#include "log_streams.h"
-#include "move_text.h"
 
 void setup_position(const std::string& fen) {
   setup_fen(fen);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "types.h"
+#include "base/types.h"
 
 // Sets board and the search board from a FEN with zugnr 0; fails the test on a bad FEN.
 void setup_position(const std::string& fen);

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "game_moves.h"
-#include "game_record.h"
-#include "move_text.h"
-#include "notation_san.h"
+#include "base/game_record.h"
+#include "base/move_text.h"
+#include "base/run_flags.h"
+#include "board/game_moves.h"
+#include "notation/notation_san.h"
 #include "notation_support.h"
-#include "run_flags.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ struct LongTextCase {
   int protocol;
   const char* text;
 };
+void PrintTo(const LongTextCase& c, std::ostream* out) { *out << "\"" << c.text << "\"" << (c.protocol ? " protocol" : " console"); }
 
 class LongText : public ::testing::TestWithParam<LongTextCase> {};
 
@@ -69,6 +70,7 @@ struct CoordCase {
   int from, to;
   MOVE promo;  // 0, or MV_PROMO with the index
 };
+void PrintTo(const CoordCase& c, std::ostream* out) { *out << "\"" << c.text << "\""; }
 
 class CoordInput : public ::testing::TestWithParam<CoordCase> {};
 
@@ -113,6 +115,7 @@ struct SanCase {
   const char* move;
   const char* san;
 };
+void PrintTo(const SanCase& c, std::ostream* out) { *out << c.name; }
 
 class SanWriting : public ::testing::TestWithParam<SanCase> {};
 
@@ -163,6 +166,7 @@ struct ReadCase {
   const char* text;
   const char* move;  // coordinates, "" for no move
 };
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name << " \"" << c.text << "\""; }
 
 class SanReading : public ::testing::TestWithParam<ReadCase> {};
 

@@ -1,16 +1,16 @@
 // The pawn hash never changes a value: cold, warm and off give the same evaluation.
-#include "pawn_hash.h"
+#include "eval/pawn_hash.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "board.h"
+#include "base/log_streams.h"
+#include "board/board.h"
 #include "engine_test_support.h"
+#include "eval/eval_vars.h"
 #include "eval_test_support.h"
-#include "eval_vars.h"
-#include "log_streams.h"
 
 namespace {
 
@@ -88,6 +88,7 @@ struct StatsCase {
   long tried, found;
   const char* line;
 };
+void PrintTo(const StatsCase& c, std::ostream* out) { *out << c.found << " of " << c.tried; }
 
 class PawnHashStats : public PawnHash, public ::testing::WithParamInterface<StatsCase> {};
 

@@ -14,6 +14,7 @@ struct PerftCase {
   uint64_t nodes;                                            // 0: not pinned
   int64_t captures, en_passant, castles, promotions, checks;  // -1: not pinned
 };
+void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.name << " depth " << c.depth; }
 
 class Perft : public ::testing::TestWithParam<PerftCase> {};
 

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "board.h"
+#include "base/move_text.h"
+#include "base/run_flags.h"
+#include "board/board.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
 #include "engine_test_support.h"
-#include "hash_table.h"
-#include "game_moves.h"
-#include "move_text.h"
-#include "pawn_hash.h"
-#include "run_flags.h"
-#include "search_output.h"
-#include "search_data.h"
-#include "search_driver.h"
-#include "search_limits.h"
+#include "eval/pawn_hash.h"
+#include "search/hash_table.h"
+#include "search/search_driver.h"
+#include "search/search_limits.h"
+#include "search/search_output.h"
 
 namespace {
 
@@ -59,6 +59,7 @@ struct MateCase {
   const char* move;
   int value;
 };
+void PrintTo(const MateCase& c, std::ostream* out) { *out << c.move << " in " << c.fen; }
 class SearchMates : public Search, public ::testing::WithParamInterface<MateCase> {};
 
 TEST_P(SearchMates, FindsTheMateWithItsScore) {
@@ -114,6 +115,7 @@ struct TacticCase {
   int depth;
   const char* move;
 };
+void PrintTo(const TacticCase& c, std::ostream* out) { *out << c.move << " in " << c.fen; }
 class SearchTactics : public Search, public ::testing::WithParamInterface<TacticCase> {};
 TEST_P(SearchTactics, FindsTheMove) {
   Result r = run(GetParam().fen, GetParam().depth);

@@ -68,6 +68,7 @@ struct CommandLineCase {
   std::string expected_out;  // exact output
   int exit_code;
 };
+void PrintTo(const CommandLineCase& c, std::ostream* out) { for (const std::string& a : c.args) *out << a << ' '; *out << "input \"" << c.input.substr(0, c.input.find('\n')) << "\""; }
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -182,6 +183,7 @@ struct SignalCase {
   std::string expected_head;  // the output begins with it
   std::string expected_tail;  // and ends with it; the set-up may print more between, depending on when the signal came
 };
+void PrintTo(const SignalCase& c, std::ostream* out) { for (const std::string& a : c.args) *out << a << ' '; *out << "input \"" << c.first_input.substr(0, c.first_input.find('\n')) << "\""; }
 
 class EndsOnSignal : public ::testing::TestWithParam<SignalCase> {};
 

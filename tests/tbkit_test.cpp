@@ -1,5 +1,5 @@
 // The tablebase kit against the real three-men tables.
-#include "tbkit.h"
+#include "tables/tbkit.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,7 @@ struct ProbeCase {
   const char* fen;
   int expected;
 };
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.fen; }
 
 class TbKitProbe : public TbKit, public ::testing::WithParamInterface<ProbeCase> {};
 

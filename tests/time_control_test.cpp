@@ -4,12 +4,12 @@
 #include <climits>
 #include <string>
 
-#include "display_hooks.h"
-#include "game_record.h"
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/run_flags.h"
 #include "game_state.h"
 #include "level_table.h"
-#include "run_flags.h"
-#include "search_limits.h"
+#include "search/search_limits.h"
 #include "time_control.h"
 
 namespace {
@@ -26,6 +26,7 @@ struct ClockCase {
   int max_time, move_limit, cnt_moves, av_time;
   int ics_avtime;  // -1: not checked
 };
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
 
 class ComputeAvtime : public ::testing::TestWithParam<ClockCase> {
  protected:

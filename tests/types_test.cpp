@@ -1,8 +1,8 @@
 // The move word's fields and the start position.
 #include <gtest/gtest.h>
 
-#include "game_record.h"
-#include "types.h"
+#include "base/game_record.h"
+#include "base/types.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "data_files.h"
+#include "base/data_files.h"
+#include "base/time_utils.h"
+#include "base/value_text.h"
 #include "engine_test_support.h"
-#include "time_utils.h"
-#include "value_text.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ struct ValueCase {
   const char* cents;  // valcentstr
   const char* uci;    // uci_score
 };
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << "value " << c.v; }
 
 class ValueTexts : public ::testing::TestWithParam<ValueCase> {};
 
@@ -49,6 +50,7 @@ struct ClockCase {
   int secs;
   const char* text;
 };
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.secs << " s"; }
 
 class ClockText : public ::testing::TestWithParam<ClockCase> {};
 

@@ -9,6 +9,7 @@ struct BudgetCase {
   int own, opp, inc, movestogo;
   int movestogo_used, av_time, ics_avtime, own_clock_cs, opp_clock_cs;
 };
+void PrintTo(const BudgetCase& c, std::ostream* out) { *out << "own " << c.own << " opp " << c.opp << " inc " << c.inc << " movestogo " << c.movestogo; }
 
 class Budget : public ::testing::TestWithParam<BudgetCase> {};
 

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "base/game_record.h"
+#include "base/run_flags.h"
 #include "command_loop.h"
 #include "engine_move.h"
-#include "game_record.h"
 #include "game_state.h"
 #include "level_commands.h"
 #include "level_table.h"
-#include "run_flags.h"
 #include "run_mode.h"
-#include "search_limits.h"
-#include "search_vars.h"
+#include "search/search_limits.h"
+#include "search/search_vars.h"
 #include "switch_table.h"
 #include "time_control.h"
 #include "xboard_commands.h"
@@ -44,6 +44,7 @@ struct LevelCase {
   int moves, minutes;  // row 0 afterwards
   int time_on, abstim, max, first, period, per_move, limit, extra, inc;
 };
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << "\"" << c.text << "\""; }
 
 class LevelLine : public ClockState, public ::testing::WithParamInterface<LevelCase> {};
 

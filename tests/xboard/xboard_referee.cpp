@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "board.h"
+#include "base/game_record.h"
+#include "base/move_text.h"
+#include "board/board.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
 #include "engine_test_support.h"
-#include "game_moves.h"
-#include "game_record.h"
-#include "move_text.h"
-#include "search_data.h"
 
 namespace {
 

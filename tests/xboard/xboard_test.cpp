@@ -61,6 +61,7 @@ struct EditCase {
   const char* fen;        // the position the engine must play from; empty when refused
   std::vector<std::string> errors;
 };
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class XboardEdit : public ::testing::TestWithParam<EditCase> {};
 

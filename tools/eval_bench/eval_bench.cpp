@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "data_files.h"
-#include "evaluate.h"
-#include "evaluator_call.h"
-#include "game_record.h"
-#include "make_move.h"
-#include "movegen.h"
-#include "pawn_hash.h"
+#include "base/data_files.h"
+#include "base/game_record.h"
+#include "board/board.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/search_data.h"
+#include "eval/evaluate.h"
+#include "eval/evaluator_call.h"
+#include "eval/pawn_hash.h"
 #include "perft_count.h"
-#include "search_data.h"
 
 namespace {
 
@@ -77,9 +77,9 @@ double run(int rounds, bool evaluate, long& evaluations, long& checksum) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_program_path(argv[0]);
   int rounds = argc > 1 ? std::atoi(argv[1]) : 20000;
   if (rounds < 1) rounds = 1;
-  std::snprintf(program_dir, sizeof program_dir, "%s/", MIRKOL_BIN_DIR);
   perft_init();
   for (int p = 0; p < PLY_SLOTS; p++) alpha[p] = -32767, beta[p] = 32767;
   develop_off = 1;

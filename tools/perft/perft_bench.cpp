@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/data_files.h"
 #include "perft_count.h"
 
 int main(int argc, char** argv) {
+  set_program_path(argv[0]);
   int start_depth = argc > 1 ? std::atoi(argv[1]) : 6;
   int kiwi_depth = argc > 2 ? std::atoi(argv[2]) : 5;
   struct Job {

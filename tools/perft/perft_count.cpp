@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "board.h"
-#include "board_check.h"
-#include "engine_tables.h"
-#include "fen.h"
-#include "game_record.h"
-#include "log_streams.h"
-#include "make_move.h"
-#include "movegen.h"
-#include "search_data.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "board/board.h"
+#include "board/board_check.h"
+#include "board/engine_tables.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/search_data.h"
+#include "notation/fen.h"
+#include "setup/engine_setup.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "types.h"
+#include "base/types.h"
 
 struct PERFT_COUNTS {
   uint64_t nodes = 0, captures = 0, en_passant = 0, castles = 0, promotions = 0, checks = 0;

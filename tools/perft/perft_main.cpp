@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "move_text.h"
+#include "base/data_files.h"
+#include "base/move_text.h"
 #include "perft_count.h"
 
 namespace {
@@ -17,6 +18,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_program_path(argv[0]);
   int i = 1;
   bool divide = false;
   if (i < argc && std::strcmp(argv[i], "--divide") == 0) divide = true, i++;

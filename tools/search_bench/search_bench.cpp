@@ -1,21 +1,21 @@
 // Search benchmark: a fixed set of positions searched to a fixed depth from cleared tables.
 // Prints nodes, time and nodes per second per position and the total (the node total is the
 // search's signature).
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "board.h"
-#include "data_files.h"
-#include "hash_table.h"
-#include "move_text.h"
+#include "base/data_files.h"
+#include "base/move_text.h"
+#include "board/board.h"
+#include "board/search_data.h"
 #include "perft_count.h"
-#include "search_data.h"
-#include "search_driver.h"
-#include "search_limits.h"
+#include "search/hash_table.h"
+#include "search/search_driver.h"
+#include "search/search_limits.h"
+#include "system/process.h"
 
 namespace {
 const char* const positions[] = {
@@ -29,11 +29,11 @@ const char* const positions[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_program_path(argv[0]);
   int depth = argc > 1 ? std::atoi(argv[1]) : 8;
   if (depth < 1 || depth > 40) depth = 8;
-  std::snprintf(program_dir, sizeof program_dir, "%s/", MIRKOL_BIN_DIR);
   perft_init();
-  ParentPid = getpid();
+  ParentPid = current_process_id();
   HashConfig(65536);
   long total = 0;
   double seconds = 0;

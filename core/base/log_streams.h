@@ -1,0 +1,12 @@
+// The two log streams that every module writes to.
+#pragma once
+
+#include <cstdio>
+
+extern FILE* logfile;    // main log, unbuffered; the null device when logging is off
+extern FILE* trace_log;  // start-up trace "mirk.log" when MIRKLOG is set, else the null device
+// Writes the search state to a stream before a fatal exit; set by the search, null without one.
+extern void (*fatal_dump)(FILE* stream);
+
+// Writes to the main log; nothing while logfile is null.
+void log_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,3 @@
+#include "base/run_flags.h"
+
+int protocol_mode, uci_mode, fritz_mode, swquiet;

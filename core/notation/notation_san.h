@@ -1,0 +1,16 @@
+// Short algebraic notation (English letters) for moves of the game position's legal list zugliste.
+#pragma once
+
+#include "base/types.h"
+
+constexpr int SAN_TEXT_SIZE = 8;  // longest SAN ("Qa1xb2+", "exd8=Q#") and its end
+
+extern int san_nodisamb;  // while set, SAN is written without disambiguation
+
+// Writes the SAN of m (a zugliste move) with its check mark; returns the length.
+int intern_to_san(MOVE m, char* out);
+// The SAN of a move that is neither castling nor a promotion, without check marks.
+void san_body(char* out, MOVE m);
+// The zugliste move that the SAN text names, or 0. Rebuilds zugliste unless a ponder search runs;
+// a move found among the pseudo-legal moves may be illegal and zugliste is then pseudo-legal.
+void san_to_intern(const char* text, MOVE* out);

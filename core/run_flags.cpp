@@ -1,3 +1,0 @@
-#include "run_flags.h"
-
-int protocol_mode, uci_mode, fritz_mode, swquiet;

@@ -1,0 +1,679 @@
+#include "search/search_driver.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "base/run_flags.h"
+#include "base/time_utils.h"
+#include "board/board.h"
+#include "board/game_moves.h"
+#include "board/make_move.h"
+#include "board/material.h"
+#include "board/movegen.h"
+#include "board/search_data.h"
+#include "eval/evaluate.h"
+#include "eval/evaluator_call.h"
+#include "eval/pawn_hash.h"
+#include "search/hash_table.h"
+#include "search/move_picker.h"
+#include "search/search_limits.h"
+#include "search/search_output.h"
+#include "search/search_root.h"
+#include "search/search_vars.h"
+#include "search/tree_search.h"
+
+int restrict_list[LIST_SIZE];
+int restrict_count;
+int avoid_list[LIST_SIZE];
+int avoid_count;
+int mvtot;
+int nonlosing;
+int displayed_depth;
+int smooth_value;
+int fail_high_flag, fail_low_flag, easy_move;
+int new_best_in_iteration;
+int last_iteration_value;
+long last_rate = 500;
+long average_rate;
+int search_start;
+uint32_t search_start_cs;
+int fresh_search = 1;
+
+namespace {
+
+int drop_unit = 15;
+int gate;                 // iteration up to which time changes are frozen
+MOVE fail_high_move;
+int first_raise = 2;      // first position raise_root_move may use
+int saved_alpha, saved_beta;
+
+inline int max2(int a, int b) { return a > b ? a : b; }
+inline int min2(int a, int b) { return a < b ? a : b; }
+inline bool mate_value(int v) { return v >= MATE_RANGE || v <= -MATE_RANGE; }
+
+// The root's value before the search: the evaluator of the root node.
+int root_static_value() {
+  mvi[-1] = 0;
+  int saved = mvvalue[0];
+  int v = run_evaluator();
+  mvvalue[0] = saved;
+  return v;
+}
+
+bool in_list(const int* list, int count, MOVE m) {
+  for (int i = 0; i < count; i++)
+    if (((MOVE(list[i]) ^ m) & 0xffff01ffu) == 0) return true;
+  return false;
+}
+
+// The time is up by the iteration rule.
+bool time_is_up() {
+  if (!time_control_on) return false;
+  return 4 * elapsed_time() >= 2 * allotted_time + extratime;
+}
+
+bool clock_runs() { return time_control_on && !fixed_time; }
+
+void move_root_entry(int from, int to) {
+  MOVE m = movelist[from];
+  int v = mvvalue[from], o = mvorder[from];
+  ROOT_RECORD r = root_records[from];
+  for (int k = from; k > to; k--) {
+    movelist[k] = movelist[k - 1];
+    mvvalue[k] = mvvalue[k - 1];
+    mvorder[k] = mvorder[k - 1];
+    root_records[k] = root_records[k - 1];
+  }
+  movelist[to] = m;
+  mvvalue[to] = v;
+  mvorder[to] = o;
+  root_records[to] = r;
+}
+
+// Builds, scores, filters and orders the root moves; false when there is none.
+bool build_root_list() {
+  occupied = tmloc[0] | tmloc[1];
+  gen_moves_from(tmloc[jntm]);
+  if (node->castling) gen_castling();
+  int end = jntw;
+  for (int i = 1; i < end; i++) {
+    MOVE m = movelist[i];
+    if ((restrict_count && !in_list(restrict_list, restrict_count, m)) || in_list(avoid_list, avoid_count, m))
+      movelist[i] |= MV_BAD;
+  }
+  mvtot = 0;
+  for (int i = 1; i < end; i++) {
+    if (movelist[i] & MV_BAD) continue;
+    mvi[0] = i;
+    if (!update_db(&movelist[i])) {
+      downdate_db(movelist[i]);
+      movelist[i] |= MV_BAD;
+      continue;
+    }
+    mvtot++;
+    int v;
+    if (hash_on && get_hash_value(&v)) {
+      mvvalue[i] = v;
+    } else {
+      run_evaluator();
+    }
+    downdate_db(movelist[i]);
+  }
+  // Close up the list.
+  int n = 1;
+  for (int i = 1; i < end; i++)
+    if (!(movelist[i] & MV_BAD)) {
+      movelist[n] = movelist[i] & ~MV_TRIED;
+      mvvalue[n] = mvvalue[i];
+      mvorder[n] = mvorder[i];
+      n++;
+    }
+  jntw = n;
+  restrict_count = avoid_count = 0;
+  nonlosing = mvtot;
+  int vals[LIST_SIZE + 1], mvs[LIST_SIZE + 1];
+  int cnt = min2(n - 1, LIST_SIZE - 1);
+  for (int i = 1; i <= cnt; i++) vals[i] = mvvalue[i], mvs[i] = int(movelist[i]);
+  sort_root_moves(vals, mvs, cnt);
+  for (int i = 1; i <= cnt; i++) mvvalue[i] = vals[i], movelist[i] = MOVE(mvs[i]);
+  nmoves[0] = 0;
+  nodes = 0;
+  lndx[1] = jntw;
+  return mvtot > 0;
+}
+
+}  // namespace
+
+int elapsed_time() {
+  if (protocol_mode) return int(get_centisecs() - search_start_cs);
+  return int(std::time(nullptr)) - search_start;
+}
+
+void unwind_to_root() {
+  while (jntk > 0) downdate_db(movelist[mvi[jntk - 1]]);
+}
+
+void sort_root_moves(int* values, int* moves, int count) {
+  for (int i = 2; i <= count; i++) {
+    int v = values[i], m = moves[i], k = i - 1;
+    while (k >= 1 && values[k] > v) {
+      values[k + 1] = values[k];
+      moves[k + 1] = moves[k];
+      k--;
+    }
+    values[k + 1] = v;
+    moves[k + 1] = m;
+  }
+}
+
+void raise_root_move(int index) {
+  if (kvarmode > 1 && bestv[0] <= alpha[0]) return;
+  for (int pos = first_raise; pos < index; pos++) {
+    bool worse = kvarmode > 1 ? root_records[pos].value < root_records[index].value
+                              : root_records[pos].nodes_iteration < root_records[index].nodes_iteration;
+    if (worse) {
+      move_root_entry(index, pos);
+      mvi[0] = pos;
+      return;
+    }
+  }
+}
+
+void new_best_move(int) {
+  int i = mvi[0];
+  MOVE m = movelist[i] & ~(MV_TRIED | MV_BAD);
+  PV[0][0] = m;
+  int len = min2(PV_len[1], MAX_PLY - 1);
+  for (int k = 0; k < len; k++) PV[0][k + 1] = PV[1][k];
+  PV_len[0] = len + 1;
+  bool was_first = i == 1;
+  new_best_in_iteration = 1;
+  if (kvarmode < 2) {
+    if (i > 1) {
+      move_root_entry(i, 1);
+      first_raise++;
+    }
+    mvi[0] = 1;
+    bstmv[0] = 1;
+  } else {
+    bstmv[0] = i;
+    if (bestv[0] > alpha[0] && bestv[0] < beta[0]) {
+      int saved = first_raise;
+      first_raise = 1;
+      raise_root_move(i);
+      first_raise = saved;
+      bstmv[0] = mvi[0];
+    }
+  }
+  if (smp_index == 0 && sw_statistics && !inpb) {
+    if (hash_on) REFRESH_PV(0);
+    display_hooks.show_best_move();
+    display_hooks.show_pv(PV[0], PV_len[0]);
+  }
+  (void)was_first;
+  if (protocol_mode || !inpb)
+    if (bestv[0] >= alpha[0] || nmoves[0] <= 1) print_progress(logfile, 'B');
+}
+
+namespace {
+// The move of the generators with the squares (and piece) of m here, 0 when there is none.
+MOVE generated_move(MOVE m) {
+  int first = jntw;
+  BITBOARD pn = *p_genpn, fr = *p_genfr, to = *p_gento;
+  reset_generation_sets();
+  occupied = tmloc[0] | tmloc[1];
+  gen_moves_from(sq_bit(move_from(m)));
+  if (node->castling) gen_castling();
+  MOVE found = 0;
+  for (int k = first; k < jntw && !found; k++)
+    if (same_move(&movelist[k], &m)) found = movelist[k] & ~(MV_TRIED | MV_BAD | MV_CHECK | MV_MATE);
+  *p_genpn = pn, *p_genfr = fr, *p_gento = to;
+  jntw = first;
+  return found;
+}
+}  // namespace
+
+void REFRESH_PV(int ply) {
+  int base = jntk;
+  int saved_moves = nmoves[ply];
+  // The walk appends and makes moves: the callers' move indexes and list ends stay as they were.
+  int saved_jntw = jntw;
+  long saved_nodes = nodes;
+  int saved_mvi[PLY_ARRAY], saved_lndx[sizeof lndx / sizeof lndx[0]];
+  std::memcpy(saved_mvi, mvi, sizeof saved_mvi);
+  std::memcpy(saved_lndx, lndx, sizeof saved_lndx);
+  int len = 0;
+  int made = 0;
+  for (; len < PV_len[ply] && jntk < MAX_PLY - 1; len++) {
+    MOVE m = generated_move(PV[ply][len]);
+    if (!m || jntw >= MOVELIST_SIZE) break;
+    movelist[jntw] = m;
+    mvi[jntk] = jntw++;
+    if (!update_db(&movelist[mvi[jntk]])) {
+      downdate_db(movelist[mvi[jntk]]);
+      break;
+    }
+    made++;
+  }
+  PV_len[ply] = len;
+  for (;;) {
+    int mv = 0, v = 0, f = 0;
+    if (jntk >= MAX_PLY - 1 || !get_hash_move(&mv, &v, &f) || mv == 0) break;
+    MOVE m = MOVE(mv);
+    MOVE last = len ? PV[ply][len - 1] : 0;
+    PIECE c = mailbox[move_from(m)];
+    if ((len && move_from(m) == move_from(last)) || !c || colour_of[c] != jntm) {
+      log_printf("REFRESH_PV: hash ply %d jntk= %d depth= %d: hashedmov ", ply, jntk, node->depth);
+      if (logfile) fprint_move(logfile, m);
+      log_printf(" illegal\nPV: \n");
+      break;
+    }
+    if (jntw >= MOVELIST_SIZE || len >= MAX_PLY - 1) break;
+    // Only a move the generators give here is made: a stored word may name another man.
+    m = generated_move(m);
+    if (!m) break;
+    movelist[jntw] = m;
+    mvi[jntk] = jntw++;
+    if (!update_db(&movelist[mvi[jntk]])) {
+      downdate_db(movelist[mvi[jntk]]);
+      break;
+    }
+    PV[ply][len++] = m;
+    made++;
+    // Stop when the position repeats one two, four ... plies back.
+    bool repeats = false;
+    for (int k = jntk - 2; k >= base && !repeats; k -= 2)
+      repeats = node_stack[k].key_lo == node->key_lo && node_stack[k].key_hi == node->key_hi;
+    if (repeats) break;
+  }
+  PV_len[ply] = len;
+  while (made-- > 0) downdate_db(movelist[mvi[jntk - 1]]);
+  nmoves[ply] = saved_moves;
+  std::memcpy(mvi, saved_mvi, sizeof saved_mvi);
+  std::memcpy(lndx, saved_lndx, sizeof saved_lndx);
+  jntw = saved_jntw;
+  nodes = saved_nodes;
+}
+
+void prepare_root_eval() {
+  int pawns = count_bits(tploc[WPAWN] | tploc[BPAWN]);
+  bool no_queens = !(tploc[WQUEEN] | tploc[BQUEEN]);
+  endgame_phase = no_queens || mat_sum - 64 * pawns < fendgm;
+  develop_off = 1;
+  if (!endgame_phase) {
+    static constexpr PIECE back[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};
+    int home = 0;
+    for (int f = 0; f < 8; f++) home += (mailbox[f] == back[f]) + (mailbox[56 + f] == back[f] + 6);
+    if (home > 6) develop_off = 0;
+  }
+  int before[2][8];
+  std::memcpy(before, pawn_advance, sizeof before);
+  for (int side = 0; side < 2; side++) {
+    int rights = node->castling & (side == WHITE ? (CR_WK | CR_WQ) : (CR_BK | CR_BQ));
+    for (int f = 0; f < 8; f++) {
+      if (endgame_phase) pawn_advance[side][f] = fpadvc;
+      else if (rights) pawn_advance[side][f] = root_prep_table[side][0][f];
+      else pawn_advance[side][f] = std::abs(f - file_of[kingsq[side]]) <= 1 ? 0 : fpadvc;
+    }
+  }
+  // Stored pawn scores were made with the old tables.
+  if (std::memcmp(before, pawn_advance, sizeof before) != 0) clear_pawnhash();
+}
+
+int search() {
+  if (!fresh_search) {
+    // A resumed search continues where it was interrupted.
+    fresh_search = 1;
+  }
+  // Fresh set-up.
+  for (int i = 0; i < MOVELIST_SIZE; i++) movelist[i] = 0xaffeaffe;
+  movelist[0] = 0;
+  polling = inter || inpb || fixed_time || time_control_on || node_limit;
+  last_rate = 500;
+  poll_interval = inpb ? (last_rate / (pbfreq > 0 ? pbfreq : 1)) : 500;
+  if (node_limit && poll_interval > node_limit) poll_interval = long(node_limit);
+  if (poll_interval < 1) poll_interval = 1;
+  next_poll = poll_interval;
+  search_start = int(std::time(nullptr));
+  search_start_cs = get_centisecs();
+  for (auto& side : history)
+    for (auto& from : side)
+      for (auto& h : from) h >>= 8;
+  for (int p = 0; p < PLY_ARRAY; p++) {
+    killr[p] = killr2[p] = 0;
+    PV_len[p] = 0;
+    hashidx[p] = -1;
+    hashslots[p][0] = nullptr;
+  }
+  prepare_root_eval();
+  bstmv[0] = -1;
+  beta[0] = beta[1] = ZV;
+  alpha[0] = alpha[1] = -ZV;
+  hash_tried = hash_found = 0;
+  maxposval = 0;
+  mvi[-1] = 0;
+  int saved_maxply = maxply;
+  int v = root_static_value();
+  if (mate_search) {
+    alpha[0] = 32765 - maxply;
+    beta[0] = ZV;
+  } else {
+    alpha[0] = v - window;
+    beta[0] = v + window;
+  }
+  iteration = 1;
+  node->depth = 1;
+  displayed_depth = 1;
+  if (smp_index == 0 && sw_statistics && !inpb) {
+    display_hooks.show_iteration(1, 0);
+    display_hooks.show_best_move();
+  }
+  std::memset(root_records, 0, sizeof root_records);
+  smooth_value = v;
+  drop_unit = 15;
+  fail_high_flag = fail_low_flag = 0;
+  easy_move = clock_runs() && last_game_move != 0;
+  extratime = 0;
+  gate = 0;
+  first_raise = 2;
+  redo_two_moves = 0;
+  new_best_in_iteration = 0;
+  last_iteration_value = -ZV;
+
+  if (!build_root_list()) {
+    log_printf("search: mvtot %d <= 0, returning 0\n", mvtot);
+    maxply = saved_maxply;
+    return 0;
+  }
+  if (!mate_search) {
+    maxply = MAX_PLY;
+    int r = root_static_value();
+    alpha[0] = r - window;
+    beta[0] = r + window;
+  }
+  hashage = uint8_t(zugnr & 0xff);
+  if (kvarmode > 1 || kvarmode < 0) log_printf("search kvarmode %d\n", kvarmode);
+  srchm[0] = MFREDO;
+  tree_fresh = 1;
+
+  int result = 0;
+  bool stop = false, aborted = false;
+  while (!stop) {
+    // 1. Stop before the iteration.
+    if (!inpb && ((time_is_up() && !fixed_time && int64_t(nodes) >= node_minimum) || iteration >= max_it ||
+                  (clock_runs() && iteration >= 3 && mate_value(bestv[0])) ||
+                  (nonlosing <= 1 && iteration >= 3 && !mate_search && !autoana && kvarmode <= 1)))
+      break;
+    if (node_limit && int64_t(nodes) >= node_limit) break;
+    // 2.
+    if (uci_mode && smp_index == 0) {
+      std::printf("info depth %d\n", displayed_depth);
+      std::fflush(stdout);
+    }
+    if (sw_statistics && !inpb && smp_index == 0) display_hooks.show_iteration(iteration, fail_low_flag ? '.' : ' ');
+    // 3.
+    saved_alpha = alpha[0];
+    saved_beta = beta[0];
+    if (nonlosing <= 1 && iteration > 2 && !inpb && !autoana) break;
+    // 4. Root ply.
+    node->check_level = int8_t(fchklv);
+    ubeta[0] = beta[0];
+    bestv[0] = -ZV;
+    bstmv[0] = -1;
+    research[0] = 0;
+    nmoves[0] = 0;
+    new_best_in_iteration = 0;
+    int fail_highs = 0;
+    for (;;) {
+      int idx = SELECT();
+      if (idx < 0) break;
+      // 2. Poll.
+      if (polling && nodes > next_poll) {
+        next_poll += poll_interval;
+        int r = poll_search();
+        if (r < 0) {
+          aborted = true;
+          break;
+        }
+        if (r > 0) {
+          stop = true;
+          break;
+        }
+      }
+      // 1. MultiPV: each of the first moves on a window around its last value, later moves on a
+      // null window at the value of the last of them.
+      int pv_lo = 0, pv_hi = 0;
+      bool multipv = kvarmode > 1;
+      if (multipv) {
+        multipv_rank = idx;
+        if (idx <= kvarmode) {
+          int last = root_records[idx].value, d = mate_value(last) ? 2 : 32;
+          pv_lo = iteration == 1 ? -ZV : max2(last - d, -ZV);
+          pv_hi = iteration == 1 ? ZV : min2(last + d, ZV);
+        } else {
+          int cutoff = kvarmode < lndx[1] ? root_records[kvarmode].value : -ZV;
+          pv_lo = cutoff;
+          pv_hi = min2(cutoff + 1, ZV);
+        }
+      }
+      // 3. Make and search.
+      uint32_t nodes_before = uint32_t(nodes);
+      int value;
+      bool again = false;
+      do {
+        if (!update_db(&movelist[idx])) {
+          log_printf("*** illegaler Zug Ply 0: ");
+          if (logfile) fprint_move(logfile, movelist[idx]);
+          log_printf("\n");
+          downdate_db(movelist[idx]);
+          aborted = true;
+          break;
+        }
+        if (!again) {
+          alpha[1] = -ubeta[0];
+          beta[1] = -max2(alpha[0], bestv[0]);
+          if (easy_move && iteration < 5 && nmoves[0] > 1) beta[1] = 64 - max2(alpha[0], bestv[0]);
+          if (multipv) {
+            alpha[1] = -pv_hi;
+            beta[1] = -pv_lo;
+          }
+        }
+        tree_fresh = 1;
+        PV_len[1] = 0;
+        int r = search_tree();
+        if (r) {
+          unwind_to_root();
+          if (r < 0) aborted = true;
+          else stop = true, displayed_depth++;
+          break;
+        }
+        value = -bestv[1];
+        downdate_db(movelist[idx]);
+        if (node_stack[1].depth >= 0 && (hashidx[1] >= 0 || hashslots[1][0])) store_hash(1);
+        display_hooks.show_move_pair(idx);
+        again = false;
+        // 9. A MultiPV move that failed low on its window is searched again on the full window.
+        if (multipv && idx <= kvarmode && value <= pv_lo && pv_lo > -ZV && value > -ZV) {
+          pv_lo = -ZV;
+          pv_hi = ZV;
+          alpha[1] = -ZV;
+          beta[1] = ZV;
+          nmoves[0]--;
+          again = true;
+          continue;
+        }
+        // 6. Re-search with the full window.
+        if (node->depth > 0 && !research[0] && value > max2(alpha[0], bestv[0]) && value < beta[0] &&
+            ubeta[0] != beta[0] && nmoves[0] > 1) {
+          ubeta[0] = beta[0];
+          research[0] = 1;
+          alpha[1] = -beta[0];
+          beta[1] = -alpha[0];
+          nmoves[0]--;
+          again = true;
+        }
+      } while (again);
+      if (aborted || stop) break;
+      research[0] = 0;
+      // 4. Root record.
+      ROOT_RECORD& rec = root_records[idx];
+      rec.nodes_iteration = uint32_t(nodes) - nodes_before;
+      rec.nodes_total += rec.nodes_iteration;
+      rec.value = value;
+      if (kvarmode <= 1 && !inpb && !autoana && iteration >= 2) {
+        bool lost = value < -32640;
+        if (lost && !rec.lost) nonlosing--;
+        if (!lost && rec.lost) nonlosing++;
+        rec.lost = lost;
+      }
+      // 5. Time extension.
+      if (clock_runs() && iteration > gate) {
+        int best = max2(bestv[0], value), drop = best - smooth_value, u = drop_unit;
+        if (best < alpha[0] || (fail_low_flag && drop < -7 * u)) extratime = 10 * allotted_time;
+        else if (drop > -u) extratime = best > value + 4 * u ? -allotted_time / 3 : 0;
+        else extratime = (drop > -3 * u ? 1 : drop > -7 * u ? 3 : 5) * allotted_time;
+        if (!protocol_mode) display_hooks.show_target_time(allotted_time + extratime);
+      }
+      // 7. Best move.
+      if (value <= bestv[0]) {
+        if (kvarmode > 1 && new_best_in_iteration) raise_root_move(idx);
+      } else {
+        bestv[0] = value;
+        if (kvarmode > 1 && bestv[0] <= alpha[0]) raise_root_move(idx);
+        else new_best_move(0);
+      }
+      ubeta[0] = max2(bestv[0], alpha[0]) + 1;
+      // 8. Fail high.
+      if (bestv[0] >= beta[0]) {
+        if (kvarmode > 1) {
+          beta[0] = ZV;
+          ubeta[0] = max2(bestv[0], alpha[0]) + 1;
+        } else if (fail_highs == 0) {
+          fail_highs = 1;
+          fail_high_move = movelist[mvi[0]];
+          fail_high_flag = 1;
+          if (!fail_low_flag && bestv[0] > last_value) gate = 0;
+          if (bestv[0] > smooth_value - drop_unit) extratime = 0;
+          alpha[0] = bestv[0];
+          beta[0] = bestv[0] + 1;
+          ubeta[0] = beta[0];
+        } else if (((movelist[mvi[0]] ^ fail_high_move) & 0xffff01ffu) != 0 && bestv[0] < 32719) {
+          alpha[0] = bestv[0];
+          beta[0] = ZV;
+          ubeta[0] = beta[0];
+          extratime = allotted_time;
+          srchm[0] = MFREDO;
+          redo_two_moves = 1;
+        } else {
+          break;
+        }
+      }
+    }
+    if (aborted || stop) break;
+    if (nmoves[0] == 0 && bestv[0] == -ZV) break;
+    // End of an iteration.
+    if (!fail_low_flag && !mate_search && bestv[0] <= saved_alpha && !fail_high_flag) {
+      print_progress(logfile, 'a');
+      if (clock_runs() && bestv[0] < smooth_value - drop_unit) {
+        extratime = 10 * allotted_time;
+        gate = 1;
+      }
+      alpha[0] = bestv[0] <= -MATE_RANGE ? -ZV : max2(bestv[0] - 256, -ZV);
+      beta[0] = bestv[0] + 1;
+      smooth_value = (smooth_value + bestv[0]) / 2;
+      drop_unit = (smooth_value < 0 ? -smooth_value : smooth_value) / 6 + 15;
+      fail_low_flag = 1;
+      srchm[0] = MFREDO;
+      if (!(nonlosing <= 1 && !inpb)) continue;
+    }
+    print_progress(logfile, fail_low_flag ? 'b' : ' ');
+    if (!fail_low_flag && bestv[0] > last_value) gate = 0;
+    if (clock_runs() && iteration > gate) {
+      if (easy_move && iteration >= 2 && iteration <= 4 && lndx[1] > 2 && root_records[1].value <= root_records[2].value + 64)
+        easy_move = 0;
+      if (easy_move && bestv[0] > last_value - 32 && iteration > 3) {
+        int unit = protocol_mode ? 100 : 1;
+        if (allotted_time < 10 * unit) extratime = unit - allotted_time;
+        else extratime = -(7 * allotted_time + 1) / 8;
+        log_printf("easymove bstvl %d > last_value %d -32 : extratime := %d\n", bestv[0], last_value, extratime);
+      } else if (bestv[0] > smooth_value - 3 * drop_unit) {
+        extratime = allotted_time;
+      } else {
+        extratime = 3 * allotted_time;
+        gate = 1;
+      }
+      display_hooks.show_target_time(allotted_time + extratime);
+    }
+    last_iteration_value = bestv[0];
+    smooth_value = (smooth_value + bestv[0]) / 2;
+    drop_unit = (smooth_value < 0 ? -smooth_value : smooth_value) / 6 + 15;
+    // Next window.
+    if (mate_search) {
+      alpha[0] = 32765 - maxply;
+      beta[0] = ZV;
+    } else if (fail_high_flag) {
+      alpha[0] = bestv[0] - 1;
+      beta[0] = zugnr < 10 ? ZV : min2(bestv[0] + 192, ZV);
+    } else if (mate_value(bestv[0])) {
+      alpha[0] = bestv[0] - 2;
+      beta[0] = min2(bestv[0] + 2, ZV);
+    } else {
+      alpha[0] = bestv[0] - window;
+      beta[0] = min2(bestv[0] + window, ZV);
+    }
+    fail_high_flag = fail_low_flag = 0;
+    iteration += mate_search ? 2 : 1;
+    node->depth = int8_t(iteration);
+    displayed_depth = iteration;
+    srchm[0] = MFREDO;
+    first_raise = 2;
+  }
+
+  maxply = saved_maxply;
+  if (aborted) {
+    if (uci_mode && smp_index == 0) uci_info_nodes();
+    return -1;
+  }
+  // End of search.
+  if (!inpb) {
+    if (displayed_depth > 1) displayed_depth--;
+    if (PV_len[0] <= 1 && hash_on) REFRESH_PV(0);
+  }
+  int secs = int(std::time(nullptr)) - search_start;
+  if (secs > 0) {
+    long rate = nodes / secs;
+    if (rate > 300) last_rate = rate;
+    average_rate = average_rate ? (average_rate + rate) / 2 : rate;
+  }
+  if (!new_best_in_iteration && last_iteration_value != -ZV) bestv[0] = last_iteration_value;
+  print_search_stats(logfile);
+  if (bstmv[0] <= 0 && PV_len[0] > 0)
+    for (int i = 1; i < lndx[1]; i++)
+      if (((movelist[i] ^ PV[0][0]) & 0xffff01ffu) == 0) bstmv[0] = i;
+  if (bstmv[0] <= 0) bstmv[0] = 1;
+  if (PV_len[0] > 0 && ((movelist[bstmv[0]] ^ PV[0][0]) & 0xffff01ffu) != 0) {
+    log_printf("*** Best Move ");
+    if (logfile) fprint_move(logfile, movelist[bstmv[0]]);
+    log_printf(" != PV[0], take PV[0]\n");
+    if (protocol_mode) std::printf("fehlerhafter bstmv!!!\n");
+    for (int i = 1; i < lndx[1]; i++)
+      if (((movelist[i] ^ PV[0][0]) & 0xffff01ffu) == 0) bstmv[0] = i;
+  }
+  if (PV_len[0] == 0) {
+    PV[0][0] = movelist[bstmv[0]] & ~(MV_TRIED | MV_BAD);
+    PV_len[0] = 1;
+  }
+  if (uci_mode && smp_index == 0) {
+    uci_info_nodes();
+    if (easy_move) std::printf("info string that was easy!\n");
+  }
+  result = bstmv[0];
+  return result;
+}

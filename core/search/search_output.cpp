@@ -1,0 +1,185 @@
+#include "search/search_output.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "base/run_flags.h"
+#include "base/time_utils.h"
+#include "base/value_text.h"
+#include "board/board.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
+#include "notation/notation_san.h"
+#include "search/hash_table.h"
+#include "search/search_driver.h"
+#include "search/search_limits.h"
+
+int post = 1;
+int logall = 1;
+int ucidebug;
+int tb_root_flag, tb_root_value;
+long tbhits, ntb_probes;
+long eval_normal, eval_lazy, eval_pruned, eval_special;
+int multipv_rank = 1;
+
+namespace {
+
+constexpr int MULTIPV_SLOTS = 9;
+char multipv_text[MULTIPV_SLOTS][512];
+int iteration_start_nodes, iteration_start_time;
+
+int root_value() { return tb_root_flag ? tb_root_value : bestv[0]; }
+long search_seconds() { return long(std::time(nullptr)) - search_start; }
+
+}  // namespace
+
+void timestr(long s, char* out) {
+  if (s < 0) s = 0;
+  if (s > 99999999) s = 99999999;
+  if (s < 3600) std::snprintf(out, 24, "  %2ld:%02ld", s / 60, s % 60);
+  else std::snprintf(out, 24, "%ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
+}
+
+int get_hashfull() {
+  long fs = FS;
+  long n = long(hash_entries());
+  if (n <= 0) return 0;
+  long r = n <= 1000 ? fs * 1000 / n : fs / (n / 1000);
+  return int(r > 1000 ? 1000 : r);
+}
+
+void format_info_nodes(char* out, int size) {
+  long secs = search_seconds();
+  std::snprintf(out, size_t(size), " nodes %ld nps %d hashfull %d tbhits %ld", nodes,
+                secs > 0 ? int(nodes / secs) : 0, get_hashfull(), tbhits);
+}
+
+void uci_info_nodes() {
+  char part[160];
+  format_info_nodes(part, sizeof part);
+  std::printf("info %s\n", part);
+  std::fflush(stdout);
+  if (ucidebug && logfile) std::fprintf(logfile, "-> <info %s>\n", part);
+}
+
+void uci_info_pv() {
+  int v = root_value();
+  char head[128], tail[1024];
+  int ms = int(uint32_t(get_centisecs() - search_start_cs) * 10);
+  int n = std::snprintf(head, sizeof head, "depth %d time %d score %s ", displayed_depth, ms, uci_score(v));
+  if (v <= alpha[0]) n += std::snprintf(head + n, sizeof head - size_t(n), "upperbound ");
+  else if (v >= beta[0]) n += std::snprintf(head + n, sizeof head - size_t(n), "lowerbound ");
+  format_info_nodes(tail, sizeof tail);
+  size_t len = std::strlen(tail);
+  len += size_t(std::snprintf(tail + len, sizeof tail - len, " pv "));
+  for (int i = 0; i < PV_len[0] && len + 8 < sizeof tail; i++) {
+    char t[6];
+    coord_text(PV[0][i], t);
+    len += size_t(std::snprintf(tail + len, sizeof tail - len, " %s", t));
+  }
+  if (kvarmode < 2) {
+    std::printf("info %s%s\n", head, tail);
+    if (ucidebug && logfile) std::fprintf(logfile, "-> <info %s%s>\n", head, tail);
+  } else {
+    int rank = multipv_rank >= 1 && multipv_rank < MULTIPV_SLOTS ? multipv_rank : 1;
+    std::snprintf(multipv_text[rank], sizeof multipv_text[rank], "%s%s", head, tail);
+    for (int e = 1; e <= kvarmode && e < MULTIPV_SLOTS && e <= mvtot; e++)
+      if (multipv_text[e][0]) {
+        std::printf("info multipv %d %s\n", e, multipv_text[e]);
+        if (ucidebug && logfile) std::fprintf(logfile, "%2d: ->info multipv %d %s\n", e, e, multipv_text[e]);
+      }
+  }
+  std::fflush(stdout);
+}
+
+void xboard_post() {
+  int v = root_value();
+  std::printf(" %d.\t%s\t%d\t%ld\t", displayed_depth, valcentstr(v), int(uint32_t(get_centisecs() - search_start_cs) / 100),
+              nodes);
+  if (fritz_mode) {
+    for (int i = 0; i < PV_len[0]; i++) std::printf(" %s", move_str(PV[0][i]));
+  } else if (PV_len[0] > 0) {
+    // SAN of the first move against the root's legal moves; the rest without disambiguation.
+    char san[SAN_TEXT_SIZE];
+    int saved = san_nodisamb;
+    san_body(san, PV[0][0]);
+    std::printf("%s%s", san, fail_high_flag ? "!" : "");
+    san_nodisamb = 1;
+    for (int i = 1; i < PV_len[0]; i++) {
+      san_body(san, PV[0][i]);
+      std::printf(" %s", san);
+    }
+    san_nodisamb = saved;
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void print_progress(FILE* stream, char event) {
+  if (smp_index == 0 && event == 'B') {
+    if (uci_mode) uci_info_pv();
+    else if (protocol_mode && post) xboard_post();
+  }
+  if (!logall || !stream) return;
+  char iter[16], lo[16], hi[16], rate[24], t[24];
+  if (event == 'B') {
+    std::snprintf(iter, sizeof iter, "       ");
+    std::snprintf(lo, sizeof lo, "      ");
+    std::snprintf(hi, sizeof hi, "      ");
+    std::snprintf(rate, sizeof rate, "           ");
+  } else {
+    std::snprintf(iter, sizeof iter, "* I%2d%c ", iteration, event);
+    if (event == 'b' && (alpha[0] == -ZV || alpha[0] == ZV)) std::snprintf(lo, sizeof lo, "      ");
+    else std::snprintf(lo, sizeof lo, "%s", valstr(alpha[0]));
+    if (event == 'b' && (beta[0] == -ZV || beta[0] == ZV)) std::snprintf(hi, sizeof hi, "      ");
+    else std::snprintf(hi, sizeof hi, "%s", valstr(beta[0]));
+    long secs = long(std::time(nullptr)) - iteration_start_time;
+    std::snprintf(rate, sizeof rate, "%6ld n/s ", secs > 0 ? (nodes - iteration_start_nodes) / secs : 0);
+  }
+  timestr(search_seconds(), t);
+  char mark = event == 'B' ? ' ' : '<';
+  std::fprintf(stream, "%s %9ld %8s %s %s%c%s%c%s ", iter, nodes, t, rate, lo, mark, valstr(root_value()), mark, hi);
+  for (int i = 0; i < PV_len[0] || i == 0; i++) {
+    if (i > 0 && i % 3 == 0) std::fprintf(stream, "\n%60s", "");
+    if (i < PV_len[0]) std::fprintf(stream, "%-7s", move_str(PV[0][i]));
+    if (PV_len[0] == 0) break;
+  }
+  std::fprintf(stream, "\n");
+  std::fflush(stream);
+  if (event != 'B') {
+    iteration_start_nodes = int(nodes);
+    iteration_start_time = int(std::time(nullptr));
+  }
+}
+
+void print_search_stats(FILE* stream) {
+  if (!stream) return;
+  char t[24];
+  long secs = search_seconds();
+  timestr(secs, t);
+  std::fprintf(stream, "%s\n", "************************************************************");
+  std::fprintf(stream, "* Total %9ld %8s %6ld n/s         %s        ", nodes, t, secs > 0 ? nodes / secs : 0,
+               valstr(bestv[0]));
+  fprint_move(stream, movelist[1]);
+  std::fprintf(stream, "\n\n");
+  if (hash_on) hash_stats();
+  long used = 0;
+  for (auto& side : history)
+    for (auto& from : side)
+      for (uint32_t h : from) used += h != 0;
+  std::fprintf(stream, "HISTORY: %ld Entries\n\n", used);
+  std::fprintf(stream, "Principal Variation\n");
+  for (int i = 0; i < PV_len[0]; i++) {
+    std::fprintf(stream, " %2d: %s", i + 1, move_str(PV[0][i]));
+    if (i % 6 == 5) std::fprintf(stream, "\n");
+  }
+  std::fprintf(stream, "\n");
+  long total = eval_normal + eval_lazy + eval_pruned + eval_special;
+  if (nodes > 0 && total > 0) {
+    long p = total / 100 > 1 ? total / 100 : 1;
+    std::fprintf(stream, "Evaluations(%2ld.%02ld/node): normal %ld  lazy %ld prun %ld  elefin %ld\n", total / nodes,
+                 (total % nodes) * 100 / nodes, eval_normal / p, eval_lazy / p, eval_pruned / p, eval_special / p);
+  }
+}

@@ -1,0 +1,248 @@
+// The polls the search calls every so many nodes: time, node rate, input and the stop word.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "base/display_hooks.h"
+#include "base/key_input.h"
+#include "base/log_streams.h"
+#include "base/run_flags.h"
+#include "base/time_utils.h"
+#include "board/board.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
+#include "search/hash_table.h"
+#include "search/search_driver.h"
+#include "search/search_limits.h"
+#include "search/search_output.h"
+#include "search/search_vars.h"
+#include "search/tree_search.h"
+#include "system/input_thread.h"
+
+namespace {
+
+constexpr int ESC = 27;
+uint32_t last_hashfull_cs;
+int fixed_deadline_passed() {
+  return fixed_time && elapsed_time() >= fixed_time;
+}
+
+void log_text(const char* t) {
+  if (logfile) std::fputs(t, logfile);
+}
+
+// Stops with the best move so far: the stack is unwound, the value of the last iteration kept.
+int stop_search(int result) {
+  unwind_to_root();
+  if (!new_best_in_iteration && last_iteration_value != -ZV) bestv[0] = last_iteration_value;
+  return result;
+}
+
+int abort_search() {
+  unwind_to_root();
+  PV_len[0] = 0;
+  if (!new_best_in_iteration && last_iteration_value != -ZV) bestv[0] = last_iteration_value;
+  return -1;
+}
+
+// Sets the rate and the poll interval; a rate of zero never divides.
+void update_rate(bool per_second) {
+  int e = elapsed_time();
+  long rate;
+  if (protocol_mode) {
+    if (e <= 0) return;
+    rate = inpb ? nodes / e : per_second ? nodes * 100 / e : nodes / e;
+  } else {
+    if (e <= 0) return;
+    rate = nodes / e;
+  }
+  if (rate < 1) rate = 1;
+  last_rate = rate;
+  long interval = inpb ? rate / (pbfreq > 0 ? pbfreq : 1) : protocol_mode ? rate / 2 : rate;
+  // A short budget in a protocol is polled often enough to keep it: about eight times.
+  int budget_cs = fixed_time ? fixed_time : time_control_on ? allotted_time : 0;
+  if (protocol_mode && !inpb && budget_cs > 0) {
+    long cap = rate / 100 * budget_cs / 8;
+    if (cap < 100) cap = 100;
+    if (interval > cap) interval = cap;
+  }
+  // A node limit is met closely: the next poll comes no later than the limit.
+  if (node_limit && interval > node_limit - nodes) interval = long(node_limit - nodes);
+  poll_interval = interval > 1 ? interval : 1;
+}
+
+// The stop rules once the allotted time has passed.
+bool time_stop(int e) {
+  bool simple = !research[0] && !fail_low_flag && (bestv[0] > alpha[0] || bestv[0] == -ZV) &&
+                (nmoves[0] <= 1 || nmoves[1] <= 2);
+  if (simple) return true;
+  int trouble = remaining_time - (increment + (allotted_time + 1) / 2) * (cnt_moves - 1);
+  return e >= trouble || e >= maxzgz;
+}
+
+int node_limit_reached() { return node_limit && int64_t(nodes) >= node_limit; }
+
+void answer_isready() {
+  std::printf("readyok\n");
+  std::fflush(stdout);
+  log_text("-> readyok\n");
+}
+
+bool line_is(const char* line, const char* word) {
+  size_t n = std::strlen(word);
+  if (std::strncmp(line, word, n) != 0) return false;
+  for (const char* p = line + n; *p; p++)
+    if (*p != ' ' && *p != '\t' && *p != '\r') return false;
+  return true;
+}
+
+}  // namespace
+
+int check_time() {
+  if (inpb) {
+    if (smp_index > 0 && read_stop_word()) return -1;
+    update_rate(false);
+    if (smp_index == 0 && key_available()) return -1;
+    return 0;
+  }
+  update_rate(false);
+  if (smp_index > 0 && read_stop_word()) {
+    log_text("Interrupted!\n");
+    return stop_search(1);
+  }
+  if (smp_index == 0) display_hooks.show_search_clock(long(std::time(nullptr)));
+  if (fixed_deadline_passed() || node_limit_reached()) return stop_search(1);
+  if (smp_index == 0 && inter && key_available()) {
+    int k = read_key();
+    if (k == ESC || k == 'G' || k == ' ') {
+      log_text("Interrupted!\n");
+      return k == ESC ? abort_search() : stop_search(1);
+    }
+  }
+  if (time_control_on && !fixed_time && iteration > 2) {
+    int e = elapsed_time();
+    if (e >= allotted_time + extratime && time_stop(e)) {
+      int r = stop_search(1);
+      if (sw_statistics) display_hooks.show_best_move();
+      return r;
+    }
+  }
+  return 0;
+}
+
+int check_time_proto() {
+  uint32_t now = get_centisecs();
+  if (smp_index == 0 && uci_mode && now - last_hashfull_cs >= 500) {
+    int e = elapsed_time();
+    long rate = e > 100 ? nodes / (e / 100) : e > 0 ? nodes * 100 / e : 0;
+    std::printf("info hashfull %d nps %d\n", get_hashfull(), int(rate));
+    std::fflush(stdout);
+    last_hashfull_cs = now;
+  }
+  if (inpb) {
+    if (smp_index > 0 && read_stop_word()) return -1;
+    if (smp_index == 0) {
+      if (uci_mode) {
+        if (std::atomic_ref<int>(keybuffer_ready).load()) {
+          std::atomic_ref<int>(keybuffer_ready).store(0);
+          if (logfile) std::fprintf(logfile, "--- %8d keybuffer: <%s>\n", elapsed_time(), keybuffer);
+          if (std::strncmp(keybuffer, "ponderhit", 9) == 0) {
+            log_text("---ponderhit!\n");
+            inpb = 0;
+            if (nonlosing <= 1 && iteration >= 3) return stop_search(1);
+            return 0;
+          }
+          if (std::strncmp(keybuffer, "debug on", 8) == 0 || std::strncmp(keybuffer, "debug off", 9) == 0) {
+            ucidebug = keybuffer[7] == 'n';
+            log_text(ucidebug ? "---uci debug on!\n" : "---uci debug off!\n");
+            resume_inputthread();
+            return 0;
+          }
+          if (line_is(keybuffer, "isready") && !input_thread_eof) {
+            answer_isready();
+            resume_inputthread();
+            return 0;
+          }
+          if (std::strncmp(keybuffer, "stop", 4) == 0) {
+            log_text("---stop!\n");
+            stop_line_seen = 1;
+            inpb = 0;
+            return stop_search(1);
+          }
+          inpb = 0;
+          std::snprintf(keys_during_search, sizeof keys_during_search, "%.159s", keybuffer);
+          keybuffer[0] = 0;
+          return abort_search();
+        }
+      } else if (key_available()) {
+        return abort_search();
+      }
+    }
+    update_rate(true);
+    return 0;
+  }
+  update_rate(true);
+  if (smp_index > 0 && read_stop_word()) {
+    log_text("Interrupted!\n");
+    return stop_search(1);
+  }
+  if (!autoana && (fixed_deadline_passed() || node_limit_reached())) return stop_search(1);
+  if (smp_index == 0 && inter && key_available()) {
+    int k = read_key();
+    if (autoana && k == '.') {
+      std::printf("stat01: %d %ld %d %d %d\n", elapsed_time(), nodes, iteration, mvtot - nmoves[0], mvtot);
+      std::fflush(stdout);
+      read_key();
+      return 0;
+    }
+    if (k == ESC || k == 'G' || k == ' ' || k == 'q' || k == '?') {
+      log_text("Interrupted!\n");
+      return (k == ESC || k == 'q') ? abort_search() : stop_search(1);
+    }
+    // The end of input ends a UCI search; the interpreter then meets it.
+    if (k < 0 && uci_mode) return abort_search();
+    // In UCI mode a line that arrives ends the search and is run next.
+    if (k >= 0 && (uci_mode || protocol_mode)) {
+      int n = 0;
+      keys_during_search[n++] = char(k);
+      while (n < 130 && k != '\n') {
+        k = read_key();
+        if (k < 0 || k == '\n') break;
+        keys_during_search[n++] = char(k);
+      }
+      if (n > 0 && keys_during_search[n - 1] == '\r') n--;
+      keys_during_search[n] = 0;
+      got_key_during_search = keys_during_search[0];
+      if (logfile)
+        std::fprintf(logfile, "----------->  swautoanalysis NOT swre keys_during_search <%s>\n", keys_during_search);
+      if (std::strcmp(keys_during_search, "debug off") == 0 || std::strcmp(keys_during_search, "debug on") == 0) {
+        ucidebug = keys_during_search[7] == 'n';
+        keys_during_search[0] = 0;
+        got_key_during_search = 0;
+        return 0;
+      }
+      if (uci_mode && (line_is(keys_during_search, "isready") || line_is(keys_during_search, "ponderhit"))) {
+        if (keys_during_search[0] == 'i') answer_isready();
+        keys_during_search[0] = 0;
+        got_key_during_search = 0;
+        return 0;
+      }
+      if (uci_mode && line_is(keys_during_search, "stop")) {
+        log_text("---stop!\n");
+        keys_during_search[0] = 0;
+        got_key_during_search = 0;
+        stop_line_seen = 1;
+        return stop_search(1);
+      }
+      return abort_search();
+    }
+  }
+  if (!autoana && !fixed_time && time_control_on) {
+    int e = elapsed_time();
+    if ((e >= allotted_time + extratime || e >= remaining_time - 10) && time_stop(e)) return stop_search(1);
+  }
+  return 0;
+}
+
+int poll_search() { return protocol_mode ? check_time_proto() : check_time(); }

@@ -1,0 +1,13 @@
+// Tunable variables and switches that the search reads (the evaluation's own are in eval_vars.h).
+#pragma once
+
+#include "eval/eval_vars.h"
+
+extern int window;    // aspiration window
+extern int poswin;    // window of the lazy evaluation in the quiescence search
+extern int maxzgz;    // longest time per move in seconds
+
+extern int swnojmtk;  // razoring at the horizon
+extern int swhistory; // history heuristic
+extern int inter;     // polls may read input during a normal search
+extern int bbsearch, bbsearch1, bbpsearch, bbpsearch1;  // bitbase use in the search

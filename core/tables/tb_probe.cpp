@@ -1,0 +1,3 @@
+#include "tables/tb_probe.h"
+
+int probe_egtb(int, int, int*) { return 0; }

@@ -1,3 +1,0 @@
-#include "tb_probe.h"
-
-int probe_egtb(int, int, int*) { return 0; }

@@ -1,0 +1,52 @@
+#include "system/files.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+bool is_null_device(const char* name) { return name && strcasecmp(name, "NUL") == 0; }
+
+FILE* open_file(const char* name, const char* mode) {
+  if (!name) return nullptr;
+  return std::fopen(is_null_device(name) ? "/dev/null" : name, mode);
+}
+
+bool delete_file(const char* name) { return !is_null_device(name) && std::remove(name) == 0; }
+
+bool file_exists(const char* name) {
+  struct stat st;
+  return name && !is_null_device(name) && stat(name, &st) == 0;
+}
+
+bool copy_file(const char* from, const char* to) {
+  FILE* in = open_file(from, "rb");
+  if (!in) return false;
+  FILE* out = open_file(to, "wb");
+  if (!out) {
+    std::fclose(in);
+    return false;
+  }
+  char buf[8192];
+  bool ok = true;
+  size_t n;
+  while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = std::fwrite(buf, 1, n, out) == n;
+  if (std::ferror(in)) ok = false;
+  std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  return ok;
+}
+
+bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+bool read_bounded_line(FILE* f, char* out, int size) {
+  int len = 0, c;
+  bool any = false;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (len < size - 1) out[len++] = char(c);
+  }
+  if (!any) return false;
+  while (len > 0 && out[len - 1] == '\r') len--;
+  if (size > 0) out[len] = 0;
+  return true;
+}
