@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,9 +186,11 @@ std::vector<std::vector<std::string>> fen_comments(const std::string& text) {
     std::vector<std::string> fens;
     for (size_t p = game.find('{'); p != std::string::npos; p = game.find('{', p + 1)) {
       size_t q = game.find('}', p);
-      std::string c = game.substr(p + 1, q - p - 1);
-      size_t b = c.find_first_not_of(" \n"), e = c.find_last_not_of(" \n");
-      fens.push_back(c.substr(b, e - b + 1));
+      // The fields, one blank apart (pgn-extract breaks lines inside comments).
+      std::istringstream words(game.substr(p + 1, q - p - 1));
+      std::string word, fen;
+      while (words >> word) fen += (fen.empty() ? "" : " ") + word;
+      if (std::count(fen.begin(), fen.end(), '/') == 7) fens.push_back(fen);
     }
     games.push_back(fens);
     if (next == std::string::npos) break;
@@ -211,4 +214,21 @@ std::string read_file(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+int final_result() {
+  board = game_boards[game_end - 1];
+  int saved = zugnr;
+  zugnr = game_end;
+  gen_game_moves();
+  zugnr = saved;
+  bool any = false;
+  for (int i = 1; i < zugliste_len && !any; i++) any = !(zugliste[i] & MV_BAD);
+  bool in_check = game_end > 1 && (game_moves[game_end - 1] & MV_CHECK);
+  int mated_side = game_boards[game_end - 1].rbtm;
+  board = game_boards[zugnr - 1];
+  init_db();
+  if (any) return GAME_RUNNING;
+  if (!in_check) return STALEMATE;
+  return mated_side == colcmp ? ENGINE_MATED : ENGINE_MATES;
 }

@@ -37,6 +37,9 @@ std::string write_pgn_text();
 // The tag section of a game with the seven roster tags (and a FEN when one is given).
 std::string roster_tags(const std::string& fen = "");
 
+// The result code of the record's last position for the engine's colour colcmp: mate,
+// stalemate, or the game still running.
+int final_result();
 // The FEN comments of each game of a text that pgn-extract wrote with --fencomments.
 std::vector<std::vector<std::string>> fen_comments(const std::string& text);
 // The path of pgn-extract, empty when it is not installed.
