@@ -174,9 +174,14 @@ TEST_P(HostileGam, IsRefusedOrCut) {
   MessageCatcher catcher;
   int r = read_text(text);
   EXPECT_EQ(r, c.result);
-  if (r == 0) EXPECT_EQ(game_end - 1, c.plies);
-  else EXPECT_EQ(game_end - 1, 1);  // the game before stays
-  if (c.shown[0]) EXPECT_NE(catcher.shown().find(c.shown), std::string::npos) << catcher.shown();
+  if (r == 0) {
+    EXPECT_EQ(game_end - 1, c.plies);
+  } else {
+    EXPECT_EQ(game_end - 1, 1);  // the game before stays
+  }
+  if (c.shown[0]) {
+    EXPECT_NE(catcher.shown().find(c.shown), std::string::npos) << catcher.shown();
+  }
 }
 
 // Lines of a saved game of four plies: 1-6 the header, then four lines a ply (a position,

@@ -42,8 +42,11 @@ TEST_P(PgnRead, PliesResultAndMessage) {
   EXPECT_EQ(load_pgn_text(c.text), c.result) << catcher.logged();
   EXPECT_EQ(game_end - 1, c.plies) << catcher.logged();
   if (c.result < 0 && c.plies == 3) expect_same_positions(snapshot(), before);
-  if (c.message[0]) EXPECT_NE(catcher.shown().find(c.message), std::string::npos) << catcher.shown();
-  else EXPECT_EQ(catcher.shown().find("illegaler"), std::string::npos) << catcher.shown();
+  if (c.message[0]) {
+    EXPECT_NE(catcher.shown().find(c.message), std::string::npos) << catcher.shown();
+  } else {
+    EXPECT_EQ(catcher.shown().find("illegaler"), std::string::npos) << catcher.shown();
+  }
 }
 
 const std::string tags = roster_tags();
