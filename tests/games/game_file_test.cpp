@@ -111,6 +111,13 @@ TEST_F(GameFile, LoadTriesTheNameThenGam) {
   EXPECT_NE(catcher.shown().find("das ist keine Partiendatei!"), std::string::npos);
   load("none", ".pgn");
   EXPECT_NE(catcher.shown().find("konnte Datei nicht oeffnen!"), std::string::npos);
+  // A PGN text is read as PGN whatever its name, in any case of ".pgn" too.
+  dir.write("plain", "\r\n" + roster_tags() + "1. d4 d5 2. c4 *\n");
+  load("plain", ".pgn");
+  EXPECT_EQ(game_end, 4);
+  dir.write("G.PGN", roster_tags() + "1. e4 *\n");
+  load("G.PGN", ".pgn");
+  EXPECT_EQ(game_end, 2);
 }
 
 // A file cut anywhere keeps exactly its whole plies; a cut header is no game file.
