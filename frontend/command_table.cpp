@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game_listing.h"
+#include "hash_commands.h"
 #include "level_commands.h"
 #include "pending_commands.h"
 #include "switch_table.h"

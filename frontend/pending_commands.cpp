@@ -68,9 +68,6 @@ void io_epdpfga() { not_available("epdpfga"); }
 void io_F() { not_available("F"); }
 void io_grafik() { not_available("grafik"); }
 void io_hash() { not_available("hash"); }
-void io_hashload() { not_available("hashload"); }
-void io_hashsave() { not_available("hashsave"); }
-void io_ihash() { not_available("ihash"); }
 void write_config() { not_available("init"); }
 void io_load() { not_available("load"); }
 void io_ms() { not_available("ms"); }
