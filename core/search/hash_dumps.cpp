@@ -30,6 +30,21 @@ void fail_at(const char* error, const char* table, long index) {
   fail(error, detail);
 }
 
+// Reads header word number index into *v and, with what, compares it with the table's current
+// value; false after a failure or a difference was reported.
+bool header_word(FILE* f, const char* error, int index, const char* what, long current, int32_t* v) {
+  if (!get_word(f, v)) {
+    fail_at(error, nullptr, index);
+    return false;
+  }
+  if (what && *v != current) {
+    log_printf("%s %s: %ld, read: %ld\n", error, what, current, long(*v));
+    display_hooks.show_message(error);
+    return false;
+  }
+  return true;
+}
+
 // Entries of each main table: half the entry count and the probe run beyond it.
 long table_entries() { return long(hash_entries() / 2) + probes; }
 long pawn_entries() { return pawnhash && phashsize_idx >= 0 ? long(hashsizes[phashsize_idx]) : 0; }
@@ -57,22 +72,10 @@ void load_hash(FILE* f) {
   display_hooks.show_message("HashTabelle wird aus Dump-Datei geladen");
   if (!hash_on || !hash_lite || !hash_dark) return fail(read_error, "no table");
   int32_t v;
-  if (!get_word(f, &v)) return fail_at(read_error, nullptr, 1);
-  if (v != hashsize_idx) {
-    log_printf("%s hash_size: %d, read: %d\n", read_error, hashsize_idx, int(v));
-    return display_hooks.show_message(read_error);
-  }
-  if (!get_word(f, &v)) return fail_at(read_error, nullptr, 2);
-  if (uint32_t(v) != hash_entries()) {
-    log_printf("%s actual: %d, read: %ld\n", read_error, int(hash_entries()), long(v));
-    return display_hooks.show_message(read_error);
-  }
-  if (!get_word(f, &v)) return fail_at(read_error, nullptr, 3);
-  if (v != probes) {
-    log_printf("%s probes: %d, read: %d\n", read_error, probes, int(v));
-    return display_hooks.show_message(read_error);
-  }
-  if (!get_word(f, &v)) return fail_at(read_error, nullptr, 4);
+  if (!header_word(f, read_error, 1, "hash_size", hashsize_idx, &v) ||
+      !header_word(f, read_error, 2, "actual", long(hash_entries()), &v) ||
+      !header_word(f, read_error, 3, "probes", probes, &v) || !header_word(f, read_error, 4, nullptr, 0, &v))
+    return;
   FS = v;
   long n = table_entries();
   for (long i = 0; i < n; i++)
@@ -103,16 +106,9 @@ void load_phash(FILE* f) {
   long n = pawn_entries();
   if (!phash_on || n == 0) return fail(pread_error, "no table");
   int32_t v;
-  if (!get_word(f, &v)) return fail_at(pread_error, nullptr, 1);
-  if (v != phashsize_idx) {
-    log_printf("%s phash_size: %d, read: %d\n", pread_error, phashsize_idx, int(v));
-    return display_hooks.show_message(pread_error);
-  }
-  if (!get_word(f, &v)) return fail_at(pread_error, nullptr, 2);
-  if (v != n) {
-    log_printf("%s actual: %d, read: %ld\n", pread_error, int(n), long(v));
-    return display_hooks.show_message(pread_error);
-  }
+  if (!header_word(f, pread_error, 1, "phash_size", phashsize_idx, &v) ||
+      !header_word(f, pread_error, 2, "actual", n, &v))
+    return;
   for (long i = 0; i < n; i++)
     if (std::fread(&pawnhash[i], sizeof(PEHASH_ENTRY), 1, f) != 1) return fail_at(pread_error, nullptr, i);
   log_printf("load_phash ok\n");

@@ -39,20 +39,16 @@ class Dumps : public ::testing::Test {
     setup_fen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     search_to(5);
   }
-  FILE* dump_main() {
+  // A dump in a temporary file, read from its start.
+  FILE* dump(void (*writer)(FILE*)) {
     FILE* f = std::tmpfile();
     files_.push_back(f);
-    dump_hash(f);
+    writer(f);
     std::rewind(f);
     return f;
   }
-  FILE* dump_pawns() {
-    FILE* f = std::tmpfile();
-    files_.push_back(f);
-    dump_phash(f);
-    std::rewind(f);
-    return f;
-  }
+  FILE* dump_main() { return dump(dump_hash); }
+  FILE* dump_pawns() { return dump(dump_phash); }
   std::vector<FILE*> files_;
 };
 
