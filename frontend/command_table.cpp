@@ -5,6 +5,7 @@
 #include "config_file.h"
 #include "game_file.h"
 #include "game_listing.h"
+#include "hash_commands.h"
 #include "level_commands.h"
 #include "pending_commands.h"
 #include "pgn_writer.h"

@@ -66,9 +66,6 @@ void io_epdpfga() { not_available("epdpfga"); }
 void io_F() { not_available("F"); }
 void io_grafik() { not_available("grafik"); }
 void io_hash() { not_available("hash"); }
-void io_hashload() { not_available("hashload"); }
-void io_hashsave() { not_available("hashsave"); }
-void io_ihash() { not_available("ihash"); }
 void io_ms() { not_available("ms"); }
 void io_n() { not_available("n"); }
 void io_p() { not_available("p"); }
