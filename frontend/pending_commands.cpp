@@ -56,11 +56,9 @@ void io_resign() {
 void io_ihistory() { init_history(); }
 
 void io_help() { not_available("help"); }
-void io_B() { not_available("B"); }
 void io_bd() { not_available("bd"); }
 void io_beide() { not_available("beide"); }
 void io_beep() { not_available("beep"); }
-void io_bk() { not_available("bk"); }
 void io_doku() { not_available("doku"); }
 void io_printer() { not_available("DR"); }
 void io_E() { not_available("E"); }
@@ -90,7 +88,3 @@ void io_spiegel() { not_available("spiegel"); }
 void io_sys() { not_available("sys"); }
 void io_v() { not_available("v"); }
 void io_vv() { not_available("vv"); }
-
-void io_bs() { not_available("bs"); }
-void io_bz() { not_available("bz"); }
-void io_bzh() { not_available("bzh"); }

@@ -13,11 +13,9 @@ void io_ihistory();  // ihistory
 
 // Handlers that report that their feature is not available yet.
 void io_help();
-void io_B();
 void io_bd();
 void io_beide();
 void io_beep();
-void io_bk();
 void io_debug();
 void io_doku();
 void io_printer();
@@ -52,8 +50,3 @@ void io_stop();
 void io_sys();
 void io_v();
 void io_vv();
-
-// On-change routines of the book switches.
-void io_bs();
-void io_bz();
-void io_bzh();
