@@ -12,6 +12,7 @@
 #include "base/run_flags.h"
 #include "base/value_text.h"
 #include "book_image.h"
+#include "book_keys.h"
 #include "book_lookup.h"
 #include "book_text.h"
 #include "command_loop.h"
@@ -163,6 +164,11 @@ void choose_key_files() {
     code_file = NIC_CODES;
   }
   use_book_lines = !long_file[0] && !code_file[0];
+}
+
+void forget_book_key_text() {
+  book_key_text[0] = 0;
+  book_key_lino = 0;
 }
 
 void reset_book_key() {

@@ -469,9 +469,9 @@ void read_ascii_book(FILE* text, FILE* log, bool repair) {
   bool read_ahead = false;
   for (;;) {
     if (!read_ahead) {
-      show_progress(total, last_progress);
       len = read_book_line(text, line);
       if (len < 0) break;
+      show_progress(total, last_progress);
       lincount++;
     }
     read_ahead = false;

@@ -8,6 +8,7 @@
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
 #include "book_image.h"
+#include "book_keys.h"
 #include "book_text.h"
 #include "rc_file.h"
 #include "switch_table.h"
@@ -98,6 +99,7 @@ void open_book(const char* name) {
   display_hooks.show_message("Eroeffnungsbuch wird gelesen");
   std::time_t start = std::time(nullptr);
   book_inconsistencies = book_repairs = book_promotions = 0;
+  forget_book_key_text();
   // 2.-4.
   read_tournament_book();
   if (read_main_book(name)) {
