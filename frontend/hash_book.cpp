@@ -43,6 +43,7 @@ bool open_hash_file(int side, const char* name) {
     display_hooks.show_message(CANNOT_OPEN[side]);
     return false;
   }
+  std::setvbuf(f, nullptr, _IONBF, 0);  // every probe reads the file as it is now
   hash_files[side] = f;
   hash_counts[side] = std::ftell(f) / HASHBOOK_ENTRY_BYTES;
   return true;
