@@ -87,7 +87,7 @@ void release_book(LOADED_BOOK* book) {
   }
 }
 
-void write_binary_book() {
+bool write_binary_book() {
   // 1. The temporary file.
   char temp[IMAGE_NAME_SIZE + PROGRAM_DIR_SIZE + 24], path[IMAGE_NAME_SIZE + PROGRAM_DIR_SIZE];
   FILE* f = book_chains[0] && book_chains[1] ? open_temp_image(temp, path) : nullptr;
@@ -96,7 +96,7 @@ void write_binary_book() {
     std::snprintf(text, sizeof text, "can't open %s for write!", book_image_file);
     log_printf("%s\n", text);
     display_hooks.show_message(text);
-    return;
+    return false;
   }
   display_hooks.show_message("Binaer-Version des Eroeffnungsbuches wird geschrieben");
   // 2. The header.
@@ -146,18 +146,19 @@ void write_binary_book() {
   if (!ok) {
     delete_file(temp);
     log_printf("can't write %s!\n", book_image_file);
-    return;
+    return false;
   }
   log_printf("BookHashSize= %d, lecnt= %d, decnt=%d, max litecnt= %d, max darkcnt= %d\n", BOOK_BUCKETS, filled[0],
              filled[1], longest[0], longest[1]);
   log_printf("LiteCnt= %d + DarkCnt= %d = %d Positionen\n", counts[0], counts[1], counts[0] + counts[1]);
   log_printf("Version: %d.%d min_mbtot= %d\n", major, minor, min_mbtot);
+  return true;
 }
 
-int read_binary_book(FILE* image, FILE* log) {
+int read_binary_book(FILE* image, FILE* log, bool check_age) {
   release_book(&main_book);
   // 1. An image older than its text is not used.
-  if (image_is_older()) {
+  if (check_age && image_is_older()) {
     FILE_STAT text, img;
     stat_dir(book_text_name, &text);
     stat_dir(book_image_file, &img);

@@ -42,10 +42,12 @@ struct BOOK_HIT {
 bool book_loaded(const LOADED_BOOK& book);
 void release_book(LOADED_BOOK* book);
 // Writes the table of the text reader as the image book_image_file and releases its entries.
-// The image is written to a temporary file that replaces the old image only when complete.
-void write_binary_book();
+// The image is written to a temporary file that replaces the old image only when complete;
+// false when the old image stays.
+bool write_binary_book();
 // Reads the opened image into main_book and closes it; 0 on success, -1 when the image is
-// older than the text book book_text_name, of another major version, or damaged.
-int read_binary_book(FILE* image, FILE* log);
+// older than the text book book_text_name (unless check_age is off: an image just written
+// from it), of another major version, or damaged.
+int read_binary_book(FILE* image, FILE* log, bool check_age = true);
 // The record of a position in the table of side.
 BOOK_HIT find_book_record(const LOADED_BOOK& book, int side, uint32_t key_lo, uint32_t key_hi);

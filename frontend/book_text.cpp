@@ -437,14 +437,14 @@ BOOK_ENTRY* add_ascii_entry(BOOK_ENTRY* last, uint32_t key_lo, uint32_t key_hi, 
   return e;
 }
 
-void read_ascii_book(FILE* text, FILE* log, bool repair) {
+bool read_ascii_book(FILE* text, FILE* log, bool repair) {
   book_log = log;
   min_mbtot = NO_MATERIAL;
   lincount = 0;
   if (!alloc_book_chains()) {
     display_hooks.show_message("read_ascii_book = NULL\n");
     std::fclose(text);
-    return;
+    return false;
   }
   int total = count_lines(text);
   std::fclose(text);
@@ -452,14 +452,14 @@ void read_ascii_book(FILE* text, FILE* log, bool repair) {
   if (!text) {
     book_printf("kann Datei %s nicht oeffnen\n", book_text_name);
     release_book_chains();
-    return;
+    return false;
   }
   std::unique_ptr<SAVED_STATE> saved(new (std::nothrow) SAVED_STATE);
   if (!saved) {
     display_hooks.show_message("read_ascii_book = NULL\n");
     std::fclose(text);
     release_book_chains();
-    return;
+    return false;
   }
   save_state(*saved);
   repair_copy = repair ? fopen_dir("repair.bok", "w") : nullptr;
@@ -486,6 +486,7 @@ void read_ascii_book(FILE* text, FILE* log, bool repair) {
   std::fclose(text);
   if (repair_copy) std::fclose(repair_copy);
   repair_copy = nullptr;
-  write_binary_book();
+  bool written = write_binary_book();
   release_book_chains();
+  return written;
 }

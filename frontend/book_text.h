@@ -43,5 +43,5 @@ BOOK_ENTRY* add_ascii_entry(BOOK_ENTRY* last, uint32_t key_lo, uint32_t key_hi, 
 
 // Reads the opened text book named book_text_name into the table, writes the image and
 // releases the table; closes text. The log gets its error and progress lines. With repair,
-// a corrected copy goes to "repair.bok".
-void read_ascii_book(FILE* text, FILE* log, bool repair);
+// a corrected copy goes to "repair.bok". True when the image was written.
+bool read_ascii_book(FILE* text, FILE* log, bool repair);

@@ -40,12 +40,13 @@ bool set_names(const char* text, const char* image) {
 // 2. The tournament book: converted whenever its text exists, then its image read.
 void read_tournament_book() {
   set_names(TOURNAMENT_TEXT, TOURNAMENT_IMAGE);
-  if (FILE* text = fopen_dir(TOURNAMENT_TEXT, "r")) read_ascii_book(text, logfile, false);
+  bool written = false;
+  if (FILE* text = fopen_dir(TOURNAMENT_TEXT, "r")) written = read_ascii_book(text, logfile, false);
   else log_printf("kein ASCII-Turnierbuch gefunden, macht nix\n");
   FILE* image = fopen_dir(TOURNAMENT_IMAGE, "rb");
   if (!image) {
     log_printf("kein bin.Turnierbuch gefunden!\n");
-  } else if (read_binary_book(image, logfile) != 0) {
+  } else if (read_binary_book(image, logfile, !written) != 0) {
     log_printf("Problem bei read_binary Turnierbuch\n");
   } else {
     release_book(&tournament_book);
@@ -57,13 +58,14 @@ void read_tournament_book() {
 // 3. Converts the opened text of the main book and reads the new image; true when loaded.
 bool convert_main_book(FILE* text) {
   bool repair = swrepairbook && std::strcmp(file_part(book_text_name), REPAIR_COPY) != 0;
-  read_ascii_book(text, logfile, repair);
+  bool written = read_ascii_book(text, logfile, repair);
   FILE* image = fopen_dir(book_image_file, "rb");
   if (!image) {
     log_printf("konnte BinBook nicht oeffnen!\n");
     return false;
   }
-  return read_binary_book(image, logfile) == 0;
+  // The image just written is current, also for a text whose time lies ahead of the clock.
+  return read_binary_book(image, logfile, !written) == 0;
 }
 
 // 3. The main book: its image when current, else its text converted.

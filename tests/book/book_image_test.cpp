@@ -90,7 +90,7 @@ TEST_P(PresentImage, IsUsedOrRebuilt) {
   std::vector<ImageRecord> records(size_t(1 + c.extra_records), ImageRecord{d4.lo, d4.hi, 1, 7, c.side});
   std::string bytes = image_bytes(c.major, 99, 6272, c.lite, c.dark, records);
   dir_.write("opening.bin", bytes.substr(0, bytes.size() - size_t(c.cut_bytes)));
-  auto now = fs::file_time_type::clock::now();
+  auto now = fs::file_time_type::clock::now() - std::chrono::seconds(2);
   fs::last_write_time(dir_.path / "opening.bok", now);
   fs::last_write_time(dir_.path / "opening.bin", c.older ? now - std::chrono::milliseconds(1) : now);
   open_book("opening.bok");
@@ -125,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageCase{"TruncatedIsRebuilt", false, 3, 0, 1, 1, 0, 5},
                       ImageCase{"HeaderCutIsRebuilt", false, 3, 0, 1, 1, 0, 20}),
     [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
+
+// A text whose time lies ahead of the clock is converted, and its new image is used.
+TEST_F(BookTest, TextFromTheFutureIsConvertedAndUsed) {
+  dir_.write("opening.bok", "e2e4\n");
+  fs::last_write_time(dir_.path / "opening.bok", fs::file_time_type::clock::now() + std::chrono::hours(1));
+  open_book("opening.bok");
+  EXPECT_EQ(swbook, 1);
+  BookKey e4 = key_after("e2e4");
+  EXPECT_EQ(find_book_record(main_book, 1, e4.lo, e4.hi).count, 1);
+}
 
 // A current image is read again as it is, not converted anew.
 TEST_F(BookTest, CurrentImageIsNotConvertedAgain) {
