@@ -172,33 +172,6 @@ TEST_F(Lookup, TournamentQuestionableMoveIsNotPlayedFromTheMainBook) {
   EXPECT_EQ(avoid_count, 1);
 }
 
-// The hash book: records sorted by key, high word first, both unsigned.
-struct HashRecord {
-  uint32_t lo, hi;
-  int value;
-};
-
-void write_hash_file(const TempDir& dir, const std::string& name, std::vector<HashRecord> records, int extra = 0) {
-  std::sort(records.begin(), records.end(),
-            [](const HashRecord& a, const HashRecord& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
-  std::string bytes;
-  for (const HashRecord& r : records) {
-    for (int k = 0; k < 4; k++) bytes.push_back(char(r.lo >> (8 * k)));
-    for (int k = 0; k < 4; k++) bytes.push_back(char(r.hi >> (8 * k)));
-    bytes.push_back(char(0x7f));
-    bytes.push_back(char(0xff));
-    bytes.push_back(char(r.value & 0xff));
-    bytes.push_back(char((r.value >> 8) & 0xff));
-  }
-  bytes.append(size_t(extra), 'x');
-  dir.write(name, bytes);
-}
-
-HashRecord after(const std::string& moves, int value) {
-  BookKey k = key_after(moves);
-  return {k.lo, k.hi, value};
-}
-
 class HashBook : public Lookup {
  protected:
   // Switches bzh on with the book name as the answer.

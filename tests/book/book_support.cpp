@@ -1,5 +1,6 @@
 #include "book_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -83,6 +84,26 @@ std::vector<BookKey> keys_of(const std::string& moves) {
 BookKey key_after(const std::string& moves) {
   std::vector<BookKey> k = keys_of(moves);
   return k.empty() ? BookKey{0, 0, 0} : k.back();
+}
+
+HashRecord after(const std::string& moves, int value) {
+  BookKey k = key_after(moves);
+  return {k.lo, k.hi, value};
+}
+
+void write_hash_file(const TempDir& dir, const std::string& name, std::vector<HashRecord> records, int extra) {
+  std::sort(records.begin(), records.end(),
+            [](const HashRecord& a, const HashRecord& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
+  std::string bytes;
+  for (const HashRecord& r : records) {
+    put(bytes, r.lo, 4);
+    put(bytes, r.hi, 4);
+    put(bytes, 0x7f, 1);
+    put(bytes, 0xff, 1);
+    put(bytes, uint32_t(r.value), 2);
+  }
+  bytes.append(size_t(extra), 'x');
+  dir.write(name, bytes);
 }
 
 const ImageRecord* Image::find(const BookKey& k) const {

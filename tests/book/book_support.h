@@ -24,6 +24,17 @@ std::vector<BookKey> keys_of(const std::string& moves);
 // The key after the whole list.
 BookKey key_after(const std::string& moves);
 
+// A hash-book record.
+struct HashRecord {
+  uint32_t lo, hi;
+  int value;
+};
+// The record of the position after the moves.
+HashRecord after(const std::string& moves, int value);
+// Writes a hash-book file: the records sorted by key, high word first, both unsigned, and
+// extra bytes after them.
+void write_hash_file(const TempDir& dir, const std::string& name, std::vector<HashRecord> records, int extra = 0);
+
 // A parsed book image.
 struct ImageRecord {
   uint32_t lo, hi, lino;
