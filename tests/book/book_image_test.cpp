@@ -202,6 +202,16 @@ TEST_F(BookTest, BookStaysOffWhenItsImageCannotBeWritten) {
   EXPECT_EQ(book_limit, NO_BOOK_LIMIT);
 }
 
+TEST_F(BookTest, BookStaysOffWhenOnlyARefusedImageRemains) {
+  dir_.write("opening.bok", "e2e4\n");
+  dir_.write("opening.bin", image_bytes(4, 0, 6272, 0, 0, {}));
+  fs::create_directory(dir_.path / ("opening.bin." + std::to_string(getpid()) + ".tmp"));
+  swbook = 1;
+  open_book("opening.bok");
+  EXPECT_EQ(swbook, 0);
+  EXPECT_FALSE(book_loaded(main_book));
+}
+
 TEST_F(BookTest, MissingBookIsReported) {
   swbook = 1;
   open_book("nirgends.bok");

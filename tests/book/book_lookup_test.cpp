@@ -295,7 +295,10 @@ TEST_F(HashBook, ShrunkFileIsAMiss) {
   std::filesystem::resize_file(dir_.path / "hb.hbd", 0);
   HashRecord e4 = after("e2e4", 0);
   EXPECT_EQ(probe_hashbook(1, e4.lo, e4.hi), 0);
-  EXPECT_NE(log_text().find("fread ging schief\n"), std::string::npos);
+  std::string log = log_text();
+  size_t first = log.find("fread ging schief\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("fread ging schief\n", first + 1), std::string::npos);  // one failed read ends the probe
 }
 
 }  // namespace

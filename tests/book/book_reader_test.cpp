@@ -161,14 +161,16 @@ TEST_F(BookTest, MinMaterialIsTheSmallestOfTheBook) {
 
 // The same book with Windows line ends gives the same image.
 TEST_F(BookTest, CarriageReturnsAreDropped) {
-  const std::string lf = "; Eroeffnung\ne2e4 e7e5 g1f3\nd2d4 -\nd7d5 0-0\n";
+  const std::string lf = "; Eroeffnung\ne2e4 e7e5 g1f3\nd2d4 -\nd7d5 0-0 x*\n";
   std::string crlf;
   for (char ch : lf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   convert(lf);
   std::string expected = dir_.read("opening.bin");
   std::string log = convert(crlf);
   EXPECT_EQ(dir_.read("opening.bin"), expected);
-  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  EXPECT_NE(log.find("; Eroeffnung\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Line: d7d5 0-0 x*\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\r'), std::string::npos) << log;
 }
 
 struct CountCase {
