@@ -70,8 +70,10 @@ void io_bk() {
 
 void io_bz() {
   log_printf("io_bz: swbookmove = %s\n", swbz ? "TRUE" : "FALSE");
-  if (swbz) get_next_book();
-  else display_hooks.show_book_moves(nullptr, 0);
+  if (swbz)
+    get_next_book();
+  else
+    display_hooks.show_book_moves(nullptr, 0);
 }
 
 void io_bzh() {

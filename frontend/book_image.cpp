@@ -30,9 +30,7 @@ void stream_printf(FILE* f, const char* fmt, ...) {
   va_end(ap);
 }
 
-void put16(unsigned char* p, int v) {
-  p[0] = uint8_t(v), p[1] = uint8_t(v >> 8);
-}
+void put16(unsigned char* p, int v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 void put32(unsigned char* p, uint32_t v) {
   for (int k = 0; k < 4; k++) p[k] = uint8_t(v >> (8 * k));
 }
@@ -201,8 +199,10 @@ int read_binary_book(FILE* image, FILE* log, bool check_age) {
   int32_t seen[2] = {0, 0};
   for (size_t at = 0; !fault && at < bytes.size(); at += IMAGE_RECORD_BYTES) {
     uint8_t side = bytes[at + 13];
-    if (side > 1) fault = "side byte not 0 or 1";
-    else seen[side]++;
+    if (side > 1)
+      fault = "side byte not 0 or 1";
+    else
+      seen[side]++;
   }
   if (!fault && (seen[0] != counts[0] || seen[1] != counts[1])) fault = "records differ from the counts";
   if (fault) {

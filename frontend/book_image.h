@@ -29,8 +29,8 @@ struct LOADED_BOOK {
   int32_t count[2];
 };
 
-extern LOADED_BOOK main_book;        // replaced by every read_binary_book
-extern LOADED_BOOK tournament_book;  // "turnier.bin", consulted first
+extern LOADED_BOOK main_book;                  // replaced by every read_binary_book
+extern LOADED_BOOK tournament_book;            // "turnier.bin", consulted first
 extern char book_image_file[IMAGE_NAME_SIZE];  // the image being written or read
 
 // What find_book_record found: count 0 not in the book, -1 questionable, else 1..254.

@@ -1,5 +1,7 @@
 // The opening's name for the game position: from the key files "lang.key" (long names),
 // "eco.key" and "nic.key" (codes), or from the "!K" lines of the text book.
+#include "book_keys.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "base/run_flags.h"
 #include "base/value_text.h"
 #include "book_image.h"
-#include "book_keys.h"
 #include "book_lookup.h"
 #include "book_text.h"
 #include "command_loop.h"
@@ -100,8 +101,10 @@ int key_file_lookup() {
       break;
     }
   }
-  if (found && long_file[0] && code_file[0]) search_key_file(code_file, epd, code_text);
-  else if (!found && zugnr > 0) key_ply = zugnr - 1;
+  if (found && long_file[0] && code_file[0])
+    search_key_file(code_file, epd, code_text);
+  else if (!found && zugnr > 0)
+    key_ply = zugnr - 1;
   if (!long_text[0] && !code_text[0]) return -1;
   char text[2 * KEY_TEXT_SIZE + 2];
   std::snprintf(text, sizeof text, "%s %s", code_text, long_text);

@@ -78,8 +78,10 @@ void get_book_move(MOVE* move) {
     for (int i = 1; i < zugliste_len; i++) {
       if (zugliste[i] & MV_BAD) continue;
       BOOK_HIT hit = find_book_record(tournament_book, board.rbtm ^ 1, zugliste_keys[i][0], zugliste_keys[i][1]);
-      if (hit.count < 0) avoid_move(i);
-      else if (hit.count > 0 && n < BOOK_LIST_SIZE) candidates[n++] = {zugliste[i], hit.count};
+      if (hit.count < 0)
+        avoid_move(i);
+      else if (hit.count > 0 && n < BOOK_LIST_SIZE)
+        candidates[n++] = {zugliste[i], hit.count};
     }
   }
   // 4. Else the main book or the hash book.
@@ -87,8 +89,10 @@ void get_book_move(MOVE* move) {
     for (int i = 1; i < zugliste_len; i++) {
       if (zugliste[i] & MV_BAD) continue;
       BOOK_WEIGHT w = weigh_book_move(i, true);
-      if (w.weight < 0) avoid_move(i);
-      else if (w.weight > 0 && n < BOOK_LIST_SIZE) candidates[n++] = {zugliste[i], w.weight};
+      if (w.weight < 0)
+        avoid_move(i);
+      else if (w.weight > 0 && n < BOOK_LIST_SIZE)
+        candidates[n++] = {zugliste[i], w.weight};
     }
   }
   board = saved;

@@ -169,9 +169,9 @@ void show_progress(int total, char (&last)[64]) {
 
 // One token of a move line: up to two squares as characters, '?' where one is missing.
 struct BOOK_TOKEN {
-  int start;          // column of its first character
-  char sq[4];         // from file, from rank, to file, to rank
-  int files;          // file letters seen
+  int start;   // column of its first character
+  char sq[4];  // from file, from rank, to file, to rank
+  int files;   // file letters seen
   bool castling;
   bool questionable;
 };
@@ -214,8 +214,10 @@ Scan scan_token(char* line, int len, int* pos, int castle_side, BOOK_TOKEN* t) {
       if (t->files < 2) t->sq[2 * t->files] = char(c);
       t->files++;
     } else if (c >= '1' && c <= '8') {
-      if (t->files == 1) t->sq[1] = char(c);
-      else if (t->files >= 2) t->sq[3] = char(c);
+      if (t->files == 1)
+        t->sq[1] = char(c);
+      else if (t->files >= 2)
+        t->sq[3] = char(c);
     } else if (c == '?') {
       t->questionable = true;
     } else if (std::strchr("DKLSTklst!)+-9:=x", c) == nullptr) {
@@ -383,8 +385,10 @@ int read_book_line(FILE* f, char (&line)[BOOK_LINE_CHARS + 2]) {
     if (c == '\r') {  // dropped before a line end; a lone one right after a full piece is lost
       int next = std::getc(f);
       if (next == EOF) break;
-      if (next == '\n') c = next;
-      else std::ungetc(next, f);
+      if (next == '\n')
+        c = next;
+      else
+        std::ungetc(next, f);
     }
     if (c == '\n') {  // also right after a full piece: it ends that piece
       line[len++] = '\n';

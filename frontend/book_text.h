@@ -7,25 +7,25 @@
 
 #include "opening_book.h"
 
-constexpr int BOOK_BUCKETS = 16384;      // per side; a position's bucket is key_lo & BOOK_BUCKET_MASK
+constexpr int BOOK_BUCKETS = 16384;  // per side; a position's bucket is key_lo & BOOK_BUCKET_MASK
 constexpr uint32_t BOOK_BUCKET_MASK = BOOK_BUCKETS - 1;
-constexpr int BOOK_LINE_CHARS = 1022;    // longer lines are read in pieces of this size
+constexpr int BOOK_LINE_CHARS = 1022;  // longer lines are read in pieces of this size
 constexpr uint8_t BOOK_QUESTIONABLE = 255;
 constexpr uint8_t BOOK_COUNT_MAX = 254;
-constexpr int16_t NO_MATERIAL = 32767;   // min_mbtot before any position was read
+constexpr int16_t NO_MATERIAL = 32767;  // min_mbtot before any position was read
 
 // One position of the text book while it is read.
 struct BOOK_ENTRY {
   BOOK_ENTRY* next;  // null at the chain's end
   uint32_t key_lo;
   uint32_t key_hi;
-  int32_t lino;      // physical line (from 1) in which the position first occurs
-  uint8_t count;     // 1..254 book lines, 255 questionable, 0 questionable set back
+  int32_t lino;   // physical line (from 1) in which the position first occurs
+  uint8_t count;  // 1..254 book lines, 255 questionable, 0 questionable set back
 };
 
-extern BOOK_ENTRY** book_chains[2];  // bucket arrays by side to move, only while a text is read
-extern char book_text_name[BOOK_NAME_SIZE];     // the text book being read, else the main book
-extern int16_t min_mbtot;            // smallest material of any book position
+extern BOOK_ENTRY** book_chains[2];          // bucket arrays by side to move, only while a text is read
+extern char book_text_name[BOOK_NAME_SIZE];  // the text book being read, else the main book
+extern int16_t min_mbtot;                    // smallest material of any book position
 extern int lincount, moveno;
 extern int book_inconsistencies, book_repairs, book_promotions;
 

@@ -14,9 +14,10 @@
 namespace {
 
 constexpr const char* FILE_PATTERN[2] = {"%s.hbl", "%s.hbd"};
-constexpr const char* CANNOT_OPEN[2] = {"kann Datei fuer Weiss nicht oeffnen!", "kann Datei fuer Schwarz nicht oeffnen!"};
+constexpr const char* CANNOT_OPEN[2] = {"kann Datei fuer Weiss nicht oeffnen!",
+                                        "kann Datei fuer Schwarz nicht oeffnen!"};
 
-FILE* hash_files[2];               // by the side to move in the positions they hold
+FILE* hash_files[2];  // by the side to move in the positions they hold
 long long hash_counts[2] = {-1, -1};
 
 // What switching the hash book on changed, put back when it goes off.
@@ -94,8 +95,10 @@ void switch_off() {
 }  // namespace
 
 void hash_book_switch() {
-  if (swbzh) switch_on();
-  else switch_off();
+  if (swbzh)
+    switch_on();
+  else
+    switch_off();
 }
 
 int probe_hashbook(int side, uint32_t key_lo, uint32_t key_hi) {

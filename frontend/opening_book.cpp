@@ -41,8 +41,10 @@ bool set_names(const char* text, const char* image) {
 void read_tournament_book() {
   set_names(TOURNAMENT_TEXT, TOURNAMENT_IMAGE);
   bool written = false;
-  if (FILE* text = fopen_dir(TOURNAMENT_TEXT, "r")) written = read_ascii_book(text, logfile, false);
-  else log_printf("kein ASCII-Turnierbuch gefunden, macht nix\n");
+  if (FILE* text = fopen_dir(TOURNAMENT_TEXT, "r"))
+    written = read_ascii_book(text, logfile, false);
+  else
+    log_printf("kein ASCII-Turnierbuch gefunden, macht nix\n");
   FILE* image = fopen_dir(TOURNAMENT_IMAGE, "rb");
   if (!image) {
     log_printf("kein bin.Turnierbuch gefunden!\n");

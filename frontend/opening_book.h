@@ -4,9 +4,9 @@
 
 #include "base/types.h"
 
-constexpr int NO_BOOK_LIMIT = 65535;    // book_limit before any book was read
-constexpr int HASH_BOOK_LIMIT = 2688;   // book_limit while the hash book is on
-constexpr int BOOK_NAME_SIZE = 1024;    // longest book name, with its end
+constexpr int NO_BOOK_LIMIT = 65535;   // book_limit before any book was read
+constexpr int HASH_BOOK_LIMIT = 2688;  // book_limit while the hash book is on
+constexpr int BOOK_NAME_SIZE = 1024;   // longest book name, with its end
 
 extern int book_limit;    // no book is consulted below this material sum
 extern int own_book_off;  // the UCI handshake set OwnBook false: no book for the run

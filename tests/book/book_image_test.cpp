@@ -1,5 +1,7 @@
 // The book image: its bytes, when a present image is used or rebuilt, the writer's chains,
 // and the tournament and main books read by open_book.
+#include "book_image.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "base/log_streams.h"
-#include "book_image.h"
 #include "book_support.h"
 #include "book_text.h"
 #include "opening_book.h"
@@ -53,8 +54,8 @@ TEST_P(ImageName, ReplacesTheExtensionOfTheFileName) {
 INSTANTIATE_TEST_SUITE_P(Cases, ImageName,
                          ::testing::Values(NameCase{"opening.bok", "opening.bin"}, NameCase{"mybook", "mybook.bin"},
                                            NameCase{"./mybook", "./mybook.bin"},
-                                           NameCase{"books.v2/main", "books.v2/main.bin"},
-                                           NameCase{"a.b.c", "a.b.bin"}, NameCase{"book.bin", "book.bin.bin"}),
+                                           NameCase{"books.v2/main", "books.v2/main.bin"}, NameCase{"a.b.c", "a.b.bin"},
+                                           NameCase{"book.bin", "book.bin.bin"}),
                          [](const ::testing::TestParamInfo<NameCase>& p) {
                            std::string n;
                            for (const char* c = p.param.text; *c; c++) n += std::isalnum(*c) ? *c : '_';
@@ -73,10 +74,10 @@ struct ImageCase {
   bool used;
   int major = 3;
   int32_t lite = 0, dark = 1;
-  int side = 1;             // of the record
-  int extra_records = 0;    // beyond the header's counts
-  int cut_bytes = 0;        // cut from the end
-  bool older = false;       // a millisecond older than the text
+  int side = 1;           // of the record
+  int extra_records = 0;  // beyond the header's counts
+  int cut_bytes = 0;      // cut from the end
+  bool older = false;     // a millisecond older than the text
   const char* logged = "";
 };
 void PrintTo(const ImageCase& c, std::ostream* out) { *out << c.name; }
@@ -112,19 +113,20 @@ TEST_P(PresentImage, IsUsedOrRebuilt) {
   EXPECT_NE(log_text().find(c.logged), std::string::npos) << log_text();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PresentImage,
-    ::testing::Values(ImageCase{"OtherMinorIsUsed", true},
-                      ImageCase{"OtherMajorIsRebuilt", false, 4, 0, 1, 1, 0, 0, false, "binary book has older version 4.99"},
-                      ImageCase{"OlderThanTheTextIsRebuilt", false, 3, 0, 1, 1, 0, 0, true, "binary book is older"},
-                      ImageCase{"NegativeCountIsRebuilt", false, 3, -1, 2, 1},
-                      ImageCase{"CountsBeyondTheFileAreRebuilt", false, 3, 0x7fffffff, 1, 1},
-                      ImageCase{"SideTwoIsRebuilt", false, 3, 0, 1, 2},
-                      ImageCase{"SidesAgainstTheCountsAreRebuilt", false, 3, 1, 0, 1},
-                      ImageCase{"ExtraRecordIsRebuilt", false, 3, 0, 1, 1, 1},
-                      ImageCase{"TruncatedIsRebuilt", false, 3, 0, 1, 1, 0, 5},
-                      ImageCase{"HeaderCutIsRebuilt", false, 3, 0, 1, 1, 0, 20}),
-    [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PresentImage,
+                         ::testing::Values(ImageCase{"OtherMinorIsUsed", true},
+                                           ImageCase{"OtherMajorIsRebuilt", false, 4, 0, 1, 1, 0, 0, false,
+                                                     "binary book has older version 4.99"},
+                                           ImageCase{"OlderThanTheTextIsRebuilt", false, 3, 0, 1, 1, 0, 0, true,
+                                                     "binary book is older"},
+                                           ImageCase{"NegativeCountIsRebuilt", false, 3, -1, 2, 1},
+                                           ImageCase{"CountsBeyondTheFileAreRebuilt", false, 3, 0x7fffffff, 1, 1},
+                                           ImageCase{"SideTwoIsRebuilt", false, 3, 0, 1, 2},
+                                           ImageCase{"SidesAgainstTheCountsAreRebuilt", false, 3, 1, 0, 1},
+                                           ImageCase{"ExtraRecordIsRebuilt", false, 3, 0, 1, 1, 1},
+                                           ImageCase{"TruncatedIsRebuilt", false, 3, 0, 1, 1, 0, 5},
+                                           ImageCase{"HeaderCutIsRebuilt", false, 3, 0, 1, 1, 0, 20}),
+                         [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
 
 // A text whose time lies ahead of the clock is converted, and its new image is used.
 TEST_F(BookTest, TextFromTheFutureIsConvertedAndUsed) {

@@ -192,8 +192,13 @@ class HashProbe : public HashBook, public ::testing::WithParamInterface<ProbeCas
 
 TEST_P(HashProbe, FindsKeysInUnsignedHighWordOrder) {
   write_hash_file(dir_, "hb.hbl",
-                  {{5, 1, 11}, {0xffffffff, 0x7fffffff, 12}, {0, 0x80000000, 13}, {1, 0x80000000, 14},
-                   {2, 0xfffffffe, 15}, {0xffffffff, 0xffffffff, 16}, {7, 0, 17}},
+                  {{5, 1, 11},
+                   {0xffffffff, 0x7fffffff, 12},
+                   {0, 0x80000000, 13},
+                   {1, 0x80000000, 14},
+                   {2, 0xfffffffe, 15},
+                   {0xffffffff, 0xffffffff, 16},
+                   {7, 0, 17}},
                   5);
   write_hash_file(dir_, "hb.hbd", {});
   switch_on("hb");
