@@ -4,6 +4,7 @@
 
 #include "config_file.h"
 #include "game_file.h"
+#include "book_commands.h"
 #include "game_listing.h"
 #include "hash_commands.h"
 #include "level_commands.h"

@@ -56,11 +56,9 @@ void io_resign() {
 
 void io_ihistory() { init_history(); }
 
-void io_B() { not_available("B"); }
 void io_bd() { not_available("bd"); }
 void io_beide() { not_available("beide"); }
 void io_beep() { not_available("beep"); }
-void io_bk() { not_available("bk"); }
 void io_E() { not_available("E"); }
 void io_epdpfga() { not_available("epdpfga"); }
 void io_F() { not_available("F"); }
@@ -78,6 +76,3 @@ void io_sys() { not_available("sys"); }
 void io_v() { not_available("v"); }
 void io_vv() { not_available("vv"); }
 
-void io_bs() { not_available("bs"); }
-void io_bz() { not_available("bz"); }
-void io_bzh() { not_available("bzh"); }

@@ -12,11 +12,9 @@ void io_resign();
 void io_ihistory();  // ihistory
 
 // Handlers that report that their feature is not available yet.
-void io_B();
 void io_bd();
 void io_beide();
 void io_beep();
-void io_bk();
 void io_debug();
 void io_E();
 void io_epdpfga();
@@ -39,7 +37,3 @@ void io_sys();
 void io_v();
 void io_vv();
 
-// On-change routines of the book switches.
-void io_bs();
-void io_bz();
-void io_bzh();
