@@ -190,10 +190,16 @@ uint32_t decode_failed(int64_t pos, const char* why) {
 }  // namespace
 
 void unpackin(FILE* file, uint32_t* out, int32_t n, uint32_t add) {
-  for (int32_t i = 0; i < n; i++) {
-    unsigned char b[4];
-    if (std::fread(b, 1, 4, file) != 4) short_header(long(i), long(n));
-    out[i] = (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]) + add;
+  unsigned char bytes[4096];
+  for (int32_t done = 0; done < n;) {
+    int32_t want = n - done < 1024 ? n - done : 1024;
+    int32_t got = int32_t(std::fread(bytes, 4, size_t(want), file));
+    for (int32_t i = 0; i < got; i++) {
+      const unsigned char* b = bytes + 4 * i;
+      out[done + i] = (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]) + add;
+    }
+    done += got;
+    if (got < want) short_header(long(done), long(n));
   }
 }
 
@@ -209,7 +215,6 @@ Huff* huff_open(const char* name) {
     std::free(h);
     return nullptr;
   }
-  std::setvbuf(h->file, nullptr, _IONBF, 0);
   h->cached_block = -1;
   if (fseeko(h->file, 0, SEEK_END) != 0) return refuse(h, name, "no size");
   h->file_bytes = ftello(h->file);
@@ -243,7 +248,15 @@ Huff* huff_open(const char* name) {
   h->index = static_cast<uint64_t*>(std::malloc(sizeof(uint64_t) * size_t(h->nindex > 0 ? h->nindex : 1)));
   if (!h->index) return no_memory(h, name, "index");
   uint64_t header_bits = 8 * 4 * (uint64_t(6) + uint64_t(h->nspecial) + uint64_t(h->ntree) + uint64_t(h->nztree) + uint64_t(h->nindex));
-  for (int32_t i = 0; i < h->nindex; i++) h->index[i] = uint64_t(read_word(h->file, left)) + header_bits;
+  // The index in pieces, each entry widened to an absolute bit offset.
+  for (int32_t done = 0; done < h->nindex;) {
+    uint32_t part[1024];
+    int32_t n = h->nindex - done < 1024 ? h->nindex - done : 1024;
+    unpackin(h->file, part, n, 0);
+    for (int32_t i = 0; i < n; i++) h->index[done + i] = uint64_t(part[i]) + header_bits;
+    done += n;
+  }
+  left -= h->nindex;
 
   if (h->ntree < 2 || !tree_ok(h->tree, h->ntree)) return refuse(h, name, "tree entry outside the tree");
   if (!tree_ok(h->ztree, h->nztree)) return refuse(h, name, "ztree entry outside the ztree");

@@ -1,6 +1,7 @@
 #include "eg_probe.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/log_streams.h"
 #include "eg_board.h"
@@ -151,11 +152,8 @@ EG_VALUE eg_maxval(EG_VALUE best, EG_VALUE v) {
 
 namespace {
 // The reader code of an engine code, 0 for one it does not know.
-int reader_code(int code) {
-  if (code >= 1 && code <= 6) return code;
-  if (code >= 7 && code <= 12) return code + 2;
-  return 0;
-}
+constexpr int8_t reader_codes[13] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14};
+int reader_code(int code) { return code >= 0 && code <= 12 ? reader_codes[code] : 0; }
 
 void wrong_piece(int code) {
   std::printf("Falsche Figur %d\n", code);
@@ -174,12 +172,22 @@ void eg_convboard(EG_POSITION& out, const uint8_t* board_squares, int side) {
 }
 
 EG_VALUE eg_boardvalue(const uint8_t* board_squares) {
+  // Without branches per square: unknown codes are reported afterwards.
+  static constexpr int8_t codes16[16] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 0, 0, 0};
+  uint8_t in[64];
+  int8_t out[64];
+  std::memcpy(in, board_squares, sizeof in);
+  int unknown = 0;
   for (int v = 0; v < 64; v++) {
-    int code = board_squares[v];
-    int c = reader_code(code);
-    if (code != 0 && c == 0) wrong_piece(code);
-    eg_board.squares[eg_square(v)] = int8_t(c);
+    unknown |= in[v] > 12;
+    out[eg_square(v)] = codes16[in[v] & 15];
   }
+  std::memcpy(eg_board.squares, out, sizeof out);
+  for (int v = 0; unknown && v < 64; v++)
+    if (board_squares[v] > 12) {
+      wrong_piece(board_squares[v]);
+      eg_board.squares[eg_square(v)] = 0;
+    }
   if (!eg_tables_set) {
     if (getetabs() == 0) log_printf("Fehler getetabs %s\n", eg_msg);
     eg_tables_set = 1;

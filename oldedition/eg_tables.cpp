@@ -1,5 +1,6 @@
 #include "eg_tables.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -57,13 +58,16 @@ void eg_log_etab(const etab* t) {
 }
 
 int eg_collect_men(bool rotated, int* pieces, int* squares) {
+  // The occupied squares as a set first, so the scan only visits men.
+  const int8_t* sq = eg_board.squares;
+  const int flip = rotated ? 63 : 0, colour = rotated ? 8 : 0;
+  uint64_t men = 0;
+  for (int s = 0; s < 64; s++) men |= uint64_t((sq[s ^ flip] & 7) != 0) << s;  // not empty, not code 8
   int count = 0;
-  for (int s = 0; s < 64; s++) {
-    int code = (rotated ? eg_board.squares[63 - s] : eg_board.squares[s]) & 15;
-    if (code == 0 || code == 8) continue;
-    if (rotated) code ^= 8;
+  for (; men; men &= men - 1) {
+    int s = std::countr_zero(men);
     if (count == 5) return 6;
-    pieces[count] = code;
+    pieces[count] = (sq[s ^ flip] & 15) ^ colour;
     squares[count++] = s;
   }
   return count;

@@ -45,4 +45,4 @@ struct EG_POSITION {
 };
 
 // The engine square (a1 = 0) of a reader square and back; the map is its own inverse.
-constexpr int eg_square(int s) { return 56 - s + 2 * (s % 8); }
+constexpr int eg_square(int s) { return s ^ 56; }

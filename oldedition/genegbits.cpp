@@ -41,7 +41,7 @@ void give_up() { display_hooks.show_message("genegbits abgebrochen"); }
 void database_failed(FILE* f, const char* partial) {
   std::fclose(f);
   std::remove(partial);
-  display_hooks.show_message(eg_msg[0] ? eg_msg : "Endspiel-Datenbank fehlt");
+  display_hooks.show_message(eg_msg[0] ? eg_msg : "Fehler in der Endspiel-Datenbank");
   give_up();
 }
 
@@ -128,6 +128,21 @@ Result write_pawn_file(int pawn, PIECE white_piece, PIECE black_piece, char lett
 
 }  // namespace
 
+int genegbits_squares(const char* answer, int* squares, char* letter) {
+  char c = answer[0];
+  if (c == 'D' || c == 'd') *letter = 'd';
+  else if (c == 'T' || c == 't') *letter = 't';
+  else return 0;
+  if (answer[1] >= 'a' && answer[1] <= 'd' && answer[2] >= '2' && answer[2] <= '7') {
+    squares[0] = (answer[2] - '1') * 8 + (answer[1] - 'a');
+    return 1;
+  }
+  int n = 0;
+  for (int rank = 1; rank <= 6; rank++)
+    for (int file = 0; file < 4; file++) squares[n++] = rank * 8 + file;
+  return n;
+}
+
 void genegbits() {
   // 1. The game position is kept; the board is emptied for the work.
   BOARD saved = board;
@@ -135,31 +150,24 @@ void genegbits() {
   board.rbtm = WHITE;
   board.ep = NO_EP;
   board.castling = 0;
-  // 2. The piece.
+  // 2.-3. The piece and the pawn squares.
   char answer[64] = "";
   ICS_input("Gib Figur der EGDB(D/T): ", "%s", answer, sizeof answer);
-  char letter;
-  PIECE white_piece, black_piece;
-  if (answer[0] == 'D' || answer[0] == 'd') {
-    letter = 'd', white_piece = WQUEEN, black_piece = BQUEEN;
-  } else if (answer[0] == 'T' || answer[0] == 't') {
-    letter = 't', white_piece = WROOK, black_piece = BROOK;
-  } else {
+  int squares[24];
+  char letter = 0;
+  int count = genegbits_squares(answer, squares, &letter);
+  if (count == 0) {
     give_up();
     board = saved;
     return;
   }
-  // 3. One pawn square, or all of a2-d7.
-  int only = -1;
-  if (answer[1] >= 'a' && answer[1] <= 'd' && answer[2] >= '2' && answer[2] <= '7') {
-    only = (answer[2] - '1') * 8 + (answer[1] - 'a');
-    log_printf("nur 1 Feld: %s\n", answer);
-  }
+  if (count == 1) log_printf("nur 1 Feld: %s\n", answer);
+  PIECE white_piece = letter == 'd' ? WQUEEN : WROOK, black_piece = letter == 'd' ? BQUEEN : BROOK;
   // 4. The tables are set up again by the first probe; without them nothing is written.
   eg_setdir(egdb_path);
-  int first = only >= 0 ? only : 8;
-  board.sq[first] = WPAWN;
-  board.sq[first == 8 ? 9 : 8] = WKING;  // a position of the material, to find its table
+  eg_msg[0] = 0;
+  board.sq[squares[0]] = WPAWN;
+  board.sq[squares[0] == 8 ? 9 : 8] = WKING;  // a position of the material, to find its table
   board.sq[63] = BKING;
   board.sq[61] = white_piece;
   board.sq[59] = black_piece;
@@ -172,14 +180,10 @@ void genegbits() {
     return;
   }
   // 5. Each pawn square.
-  for (int rank = 1; rank <= 6; rank++)
-    for (int file = 0; file < 4; file++) {
-      int pawn = rank * 8 + file;
-      if (only >= 0 && pawn != only) continue;
-      if (write_pawn_file(pawn, white_piece, black_piece, letter) == Result::STOP) {
-        board = saved;
-        return;
-      }
+  for (int i = 0; i < count; i++)
+    if (write_pawn_file(squares[i], white_piece, black_piece, letter) == Result::STOP) {
+      board = saved;
+      return;
     }
   // 6. The game position again.
   board = saved;

@@ -89,7 +89,9 @@ TEST_P(RootAgainstGaviota, BestMoveIsTheFirstShortestWinOrLongestDefence) {
     ASSERT_GE(expected, 0);
     EXPECT_EQ(egbestmv, mv1[expected]) << wk << " " << bk << " " << man << ": got " << eg_movestr(egbestmv)
                                        << ", expected " << eg_roottext[expected];
-    if (c.side == WHITE) EXPECT_EQ(best_after, score > 0 ? 32767 - score - 1 : -1);
+    if (c.side == WHITE) {
+      EXPECT_EQ(best_after, score > 0 ? 32767 - score - 1 : -1);
+    }
     probed++;
   }
   EXPECT_GE(probed, 300);
