@@ -12,9 +12,8 @@
 namespace {
 
 constexpr int FIRST_ROW = 17;
-constexpr int ROWS = 4;
-constexpr int ROW_WIDTH = 78;
-constexpr int SHOWN_MOVES = 32;
+constexpr int ROWS = EGDB_ROWS;
+constexpr int ROW_WIDTH = EGDB_ROW_WIDTH;
 
 // Writes text at column 1 of a console row (rows and columns counted from 0).
 void write_row(int row, const char* text) {
@@ -32,6 +31,20 @@ void blank_rows() {
 
 }  // namespace
 
+void egdb_rows(const EG_VALUE* vals, int count, char rows[EGDB_ROWS][EGDB_ROW_WIDTH + 1]) {
+  bool full[ROWS] = {};
+  for (int r = 0; r < ROWS; r++) rows[r][0] = 0;
+  for (int i = 0; i < count && i < EGDB_SHOWN; i++) {
+    int k = eg_order[i];
+    char value[EG_VALTEXT_SIZE], entry[32];
+    int has_value = egvalstr(vals[k], value);
+    std::snprintf(entry, sizeof entry, "%s%c%-5s", value, has_value ? ':' : ' ', eg_roottext[k]);
+    char* row = rows[i % ROWS];
+    full[i % ROWS] = full[i % ROWS] || std::strlen(row) + std::strlen(entry) > ROW_WIDTH;
+    if (!full[i % ROWS]) std::strcat(row, entry);
+  }
+}
+
 void con_show_egdb() {
   if (swquiet) return;
   display_hooks.show_message("Suche in Ken Thompson's Endspiel-Datenbank");
@@ -40,16 +53,8 @@ void con_show_egdb() {
   if (!vals) return;
   display_hooks.show_message(" ");
   if (!protocol_mode) blank_rows();
-  char rows[ROWS][ROW_WIDTH + 1] = {};
-  for (int i = 0; i < count && i < SHOWN_MOVES; i++) {
-    int k = eg_order[i];
-    char value[EG_VALTEXT_SIZE], entry[32];
-    int has_value = egvalstr(vals[k], value);
-    std::snprintf(entry, sizeof entry, "%s%c%-5s", value, has_value ? ':' : ' ', eg_roottext[k]);
-    char* row = rows[i % ROWS];
-    // A row takes entries while they fit.
-    if (std::strlen(row) + std::strlen(entry) <= ROW_WIDTH) std::strcat(row, entry);
-  }
+  char rows[ROWS][ROW_WIDTH + 1];
+  egdb_rows(vals, count, rows);
   for (int r = 0; r < ROWS; r++) write_row(FIRST_ROW + r, rows[r]);
 }
 

@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (rules) {
     for (const char* sub : {"kqqk/", "krpkr/"}) std::filesystem::create_directories(dir + sub, ec);
-    if (!egdb_fixture::write_kqqk_rule_file(dir + "kqqk/", options, error)) return fail(error);
+    egdb_fixture::EncodeOptions frequent = options;
+    frequent.frequent = 3;  // the rule's most frequent values as special values too
+    if (!egdb_fixture::write_kqqk_rule_file(dir + "kqqk/", frequent, error)) return fail(error);
     if (!egdb_fixture::write_krpkr_rule_file(dir + "krpkr/", options, error)) return fail(error);
     std::printf("make_egdb: kqqk/QQ_Q.G krpkr/PR_R.G\n");
     return 0;
