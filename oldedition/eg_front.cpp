@@ -10,6 +10,7 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/run_flags.h"
+#include "base/time_utils.h"
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
@@ -170,7 +171,8 @@ int egdb_step_possible() { return egdb && !(protocol_mode && own_clock_cs < LOW_
 int egdb_step(MOVE* move, VALUE* score) {
   // 3. When the step runs.
   if (!egdb_step_possible() || men_on_board() > 5 || queen_against_advanced_pawn()) return EGDB_SKIPPED;
-  // 4. The root moves by value.
+  // 4. The root moves by value; the thinking line counts its time from here.
+  search_start_cs = get_centisecs();
   display_hooks.show_best_move();
   display_hooks.show_pv(nullptr, 0);
   int count = 0;
