@@ -292,13 +292,17 @@ uint32_t huff_decode(Huff* h, int64_t pos) {
   uint8_t last = 0;
   const char* why = "";
   if (h->blocksize <= HUFF_CACHE_LIMIT) {
-    if (!h->cache) h->cache = static_cast<uint8_t*>(std::malloc(size_t(h->blocksize)));
+    // A block holds at most nkeys symbols per bit of the file: the cache need not be larger.
+    int64_t most = int64_t(h->nkeys) * 8 * h->file_bytes;
+    int32_t room = most < h->blocksize ? int32_t(most) : h->blocksize;
+    if (!h->cache) h->cache = static_cast<uint8_t*>(std::malloc(size_t(room > 0 ? room : 1)));
     if (h->cache) {
       if (h->cached_block != block) {
         h->cached_block = block;
-        h->cached_count = decode_block(h, block, h->blocksize, h->cache, last, why);
+        h->cached_count = decode_block(h, block, room, h->cache, last, why);
         if (h->cached_count < h->blocksize)
-          log_printf("huff_decode: block %lld: %s after %d symbols\n", static_cast<long long>(block), why, h->cached_count);
+          log_printf("huff_decode: block %lld: %s after %d symbols\n", static_cast<long long>(block),
+                     h->cached_count < room ? why : "the file ends", h->cached_count);
       }
       if (skip < h->cached_count) return h->cache[skip];
       return decode_failed(pos, "no symbol in the block there");
