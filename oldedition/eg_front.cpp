@@ -19,6 +19,7 @@
 #include "eg_scores.h"
 #include "eg_state.h"
 #include "eg_tables.h"
+#include "engine_move.h"
 #include "move_entry.h"
 #include "run_mode.h"
 #include "search/search_driver.h"
@@ -26,7 +27,6 @@
 #include "search/search_vars.h"
 #include "switch_table.h"
 #include "time_control.h"
-#include "engine_move.h"
 
 int8_t eg_order[EG_MAX_MOVES];
 const EG_VALUE* eg_sortvals;
