@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/display_hooks.h"
 #include "base/game_record.h"
@@ -46,7 +47,7 @@ bool queen_against_advanced_pawn() {
   int count[13] = {};
   int pawn_rank = -1;
   for (int s = 0; s < 64; s++) {
-    count[board.sq[s]]++;
+    if (board.sq[s] < 13) count[board.sq[s]]++;
     if (board.sq[s] == WPAWN || board.sq[s] == BPAWN) pawn_rank = rank_of_sq(s);
   }
   auto only = [&](std::initializer_list<int> codes) {
