@@ -15,6 +15,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "command_table.h"
+#include "edition_hooks.h"
 #include "game_state.h"
 #include "move_entry.h"
 #include "notation/notation_san.h"
@@ -54,7 +55,9 @@ int last_key;
 }
 
 
+// A line of standard input, or of the source an edition puts in its place.
 void read_stdin_line(char* out, int size) {
+  if (edition_hooks.read_line(out, size)) return;
   if (input_read_line(out, size) < 0) end_of_input();
 }
 
@@ -225,7 +228,7 @@ Dispatch dispatch_word(MOVE* move) {
   cut_newline(command_word);
   int row = find_command(command_word);
   if (row >= 0) {
-    const COMMAND_ENTRY& c = command_table[row];
+    const COMMAND_ENTRY& c = command_row(row);
     got_key_during_search = 0;
     if (c.stop_pondering && inpb) stop_pondering();
     c.handler();
@@ -289,6 +292,8 @@ void ICS_input(const char* prompt, const char* format, void* out, int maxlen) {
 }
 
 int edit_keyline() {
+  int edition_line = edition_hooks.edit_keyline();
+  if (edition_line >= 0) return edition_line;
   while (key_available()) {
     int c = read_key();
     if (c < 0) return 0;  // the end of input: the next read ends the program
