@@ -26,6 +26,7 @@
 #include "run_mode.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
+#include "startup.h"
 #include "switch_table.h"
 #include "system/console.h"
 #include "system/input_thread.h"
@@ -293,6 +294,15 @@ void play_game() {
   }
   edition_hooks.game_left();
   finish_game();
+}
+
+void play_games() {
+  do {
+    partie_nr++;
+    play_game();
+    end_of_game();
+  } while (!quit_program);
+  goodbye();
 }
 
 // A move line of the line protocols: move number, separator, coordinates ("1. e2e4", "1. ... e7e5").

@@ -36,15 +36,7 @@ void say(const char* text) {
   log_printf("%s\n", text);
 }
 
-// The longest a move may take at the current level, in seconds.
-long long longest_move_seconds() {
-  if (abstimlimit > 0) return abstimlimit;
-  if (time_control_on && max_time > 0) return max_time;
-  return 0;
-}
-
-// Seconds without a line after which the opponent counts as having resigned.
-long long wait_limit() { return AUTO_WAIT_SECONDS + longest_move_seconds(); }
+long long wait_limit() { return autoplay_wait_seconds(); }
 
 bool waited_too_long() { return autoplay.wait_start && now() - autoplay.wait_start >= wait_limit(); }
 
@@ -298,6 +290,11 @@ int autogetmove() {
   keybuffer[len] = 0;
   autoplay.word_end = int(len);  // an accepted line is one word
   return 1;
+}
+
+long long autoplay_wait_seconds() {
+  long long longest = abstimlimit > 0 ? abstimlimit : time_control_on && max_time > 0 ? max_time : 0;
+  return AUTO_WAIT_SECONDS + longest;
 }
 
 void install_autoplay_hooks() {

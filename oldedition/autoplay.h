@@ -47,5 +47,8 @@ int autoopenmove();
 // "resign" with its line end (the file is deleted); 0 when the line has no end yet (the file
 // stays) or was not one of those (dropped with the file, and logged).
 int autogetmove();
+// Seconds without a line after which the opponent counts as having resigned: a minute and the
+// longest a move may take at the current level.
+long long autoplay_wait_seconds();
 // Fills the edition hooks and the polls' input source with the autoplay's routines.
 void install_autoplay_hooks();

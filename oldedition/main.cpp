@@ -23,11 +23,6 @@ int main(int argc, char** argv) {
   epd_file_name = pgn_file_name = nullptr;
   partie_nr = 0;
   if (stdout_is_console() && argc == 1) intro();
-  do {
-    partie_nr++;
-    play_game();
-    end_of_game();
-  } while (!quit_program);
-  goodbye();
+  play_games();
   return 0;
 }

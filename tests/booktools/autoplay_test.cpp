@@ -1,11 +1,19 @@
 // The move files of the autoplay: what a read takes, keeps or drops, what a write puts there,
 // and the match set up by autofile.
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "autoplay.h"
+#include "base/key_input.h"
+#include "board/search_data.h"
 #include "book_tools_support.h"
+#include "command_loop.h"
+#include "search/search_limits.h"
 #include "system/input_thread.h"
+#include "time_control.h"
 
 namespace {
 
@@ -92,6 +100,76 @@ TEST_P(MoveFileWrite, HoldsTheSquaresAndThePromotionPiece) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveFileWrite, ::testing::ValuesIn(WRITES),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A move file that cannot be written is tried again and again, with one log line for the first
+// failure (and then one every ten seconds), until it can.
+TEST_F(BookToolsTest, MoveFileWrittenOnceItsDirectoryExists) {
+  std::filesystem::path later = dir_.path / "later";
+  std::snprintf(autoplay.ownfile, sizeof autoplay.ownfile, "%s", (later / "weiss.zug").c_str());
+  std::thread writer([] { autowritemove((MOVE(28) << 24) | (MOVE(12) << 16)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  std::filesystem::create_directory(later);
+  writer.join();
+  EXPECT_EQ(dir_.read("later/weiss.zug"), "e2e4\n");
+  std::string log = log_text();
+  size_t first = log.find("klappt nicht");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("klappt nicht", first + 1), std::string::npos) << log;
+}
+
+struct WaitCase {
+  const char* name;
+  int abstim, time_control, max;
+  long long seconds;
+};
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class WaitForOpponent : public BookToolsTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitForOpponent, IsAMinuteAndTheLongestMove) {
+  const WaitCase& c = GetParam();
+  int saved[3] = {abstimlimit, time_control_on, max_time};
+  abstimlimit = c.abstim, time_control_on = c.time_control, max_time = c.max;
+  EXPECT_EQ(autoplay_wait_seconds(), c.seconds);
+  abstimlimit = saved[0], time_control_on = saved[1], max_time = saved[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WaitForOpponent,
+                         ::testing::Values(WaitCase{"NoClock", 0, 0, 0, 60}, WaitCase{"TwoMinutesAMove", 120, 0, 0, 180},
+                                           WaitCase{"FiveMinutesAGame", 0, 1, 300, 360},
+                                           WaitCase{"Unlimited", 1073741823, 0, 0, 1073741883LL}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(BookToolsTest, GameFileThatCannotBeCreatedIsReported) {
+  std::snprintf(autoplay.gamefile, sizeof autoplay.gamefile, "%s", (dir_.path / "nirgends" / "match").c_str());
+  autowritefile(1);
+  EXPECT_NE(shown().find("FEHLER: konnte Datei "), std::string::npos) << shown();
+  EXPECT_NE(log_text().find("match.001 nicht oeffnen!"), std::string::npos) << log_text();
+  std::snprintf(autoplay.gamefile, sizeof autoplay.gamefile, "match");
+  autowritefile(2);
+  EXPECT_EQ(dir_.read("match.002").rfind("[Event ", 0), 0u);
+}
+
+// While the engine ponders, the opponent's file counts as input waiting; the key-line editor
+// then takes its line.
+TEST_F(BookToolsTest, OpponentsFileEndsPondering) {
+  install_autoplay_hooks();
+  autoplay.on = 1;
+  std::snprintf(autoplay.oppfile, sizeof autoplay.oppfile, "%s", (dir_.path / "weiss.zug").c_str());
+  inpb = 1;
+  EXPECT_FALSE(extra_input_waiting());
+  dir_.write("weiss.zug", "g1f3\n");
+  EXPECT_TRUE(extra_input_waiting());
+  inpb = 0;
+  EXPECT_FALSE(extra_input_waiting());  // outside pondering the search reads no move file
+  keyline_done = 0;
+  EXPECT_EQ(edit_keyline(), 1);
+  EXPECT_EQ(keyline_done, 1);
+  EXPECT_STREQ(keybuffer, "g1f3");
+  EXPECT_FALSE(dir_.has("weiss.zug"));
+  EXPECT_EQ(edit_keyline(), 0);
+  keybuffer[0] = 0;
+}
 
 TEST_F(BookToolsTest, AutofileNamesTheFilesByTheFirstGamesColour) {
   answer("3\n" + dir_.path.string() + "\nj\nmatch\n");

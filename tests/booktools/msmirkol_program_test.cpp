@@ -93,6 +93,10 @@ TEST_F(BookToolsTest, TwoProgramsPlayAMatchByFile) {
     std::fputs(START_GAM, f);
     std::fclose(f);
   }
+  std::FILE* rc = std::fopen((b / "mirkol.rc").c_str(), "w");  // the second program's log
+  ASSERT_NE(rc, nullptr);
+  std::fputs("logfile=true\n", rc);
+  std::fclose(rc);
   auto setup = [&](const char* first, const char* extra) {
     return std::string("\nload\nstart.gam\nA\n") + extra + "autofile\n2\n" + moves.string() + "\n" + first + "\nmatch\n";
   };
@@ -108,6 +112,10 @@ TEST_F(BookToolsTest, TwoProgramsPlayAMatchByFile) {
   EXPECT_EQ(rw.exit_code, 0) << rw.out;
   EXPECT_EQ(rb.exit_code, 0) << rb.out;
   EXPECT_EQ(rw.out.find("noch eine Partie"), std::string::npos);
+  EXPECT_EQ(rb.out.find("noch eine Partie"), std::string::npos);
+  std::string log = read_file((b / "mirkol1.out").string());
+  EXPECT_NE(log.find("gi: search vorzeitig fertig"), std::string::npos);  // it pondered
+  EXPECT_NE(log.find("autogetmove <"), std::string::npos);
   for (const char* game : {"match.001", "match.002"}) {
     ASSERT_TRUE(std::filesystem::exists(a / game)) << game;
     ASSERT_TRUE(std::filesystem::exists(b / game)) << game;
