@@ -11,6 +11,8 @@
 #include "board/search_data.h"
 #include "book_tools_support.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
+#include "game_state.h"
 #include "search/search_limits.h"
 #include "system/input_thread.h"
 #include "time_control.h"
@@ -115,6 +117,21 @@ TEST_F(BookToolsTest, MoveFileWrittenOnceItsDirectoryExists) {
   size_t first = log.find("klappt nicht");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(log.find("klappt nicht", first + 1), std::string::npos) << log;
+}
+
+// An engine over its time resigns in place of its move: the opponent reads "resign" and this
+// game ends as lost, so that both programs go on with the same game.
+TEST_F(BookToolsTest, TimeOverstepResignsInPlaceOfTheMove) {
+  install_autoplay_hooks();
+  autoplay.on = 1;
+  std::snprintf(autoplay.ownfile, sizeof autoplay.ownfile, "%s", (dir_.path / "weiss.zug").c_str());
+  Partieende = GAME_RUNNING;
+  edition_hooks.time_overstep();
+  edition_hooks.after_engine_move((MOVE(28) << 24) | (MOVE(12) << 16));
+  EXPECT_EQ(dir_.read("weiss.zug"), "resign\n");
+  EXPECT_EQ(Partieende, ENGINE_RESIGNS);
+  EXPECT_TRUE(edition_hooks.leave_decided_game());
+  Partieende = GAME_RUNNING;
 }
 
 struct WaitCase {
