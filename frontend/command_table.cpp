@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console_commands.h"
 #include "game_listing.h"
 #include "level_commands.h"
 #include "pending_commands.h"

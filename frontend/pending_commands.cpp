@@ -57,7 +57,6 @@ void io_ihistory() { init_history(); }
 
 void io_help() { not_available("help"); }
 void io_B() { not_available("B"); }
-void io_bd() { not_available("bd"); }
 void io_beide() { not_available("beide"); }
 void io_beep() { not_available("beep"); }
 void io_bk() { not_available("bk"); }
@@ -66,7 +65,6 @@ void io_printer() { not_available("DR"); }
 void io_E() { not_available("E"); }
 void io_epdpfga() { not_available("epdpfga"); }
 void io_F() { not_available("F"); }
-void io_grafik() { not_available("grafik"); }
 void io_hash() { not_available("hash"); }
 void io_hashload() { not_available("hashload"); }
 void io_hashsave() { not_available("hashsave"); }
@@ -78,7 +76,6 @@ void io_n() { not_available("n"); }
 void io_nicht() { not_available("nicht"); }
 void io_nur() { not_available("nur"); }
 void io_p() { not_available("p"); }
-void io_patch() { not_available("patch"); }
 void io_pbfreq() { not_available("pbfreq"); }
 void io_pgn() { not_available("pgn"); }
 void io_phash() { not_available("phash"); }
@@ -87,7 +84,6 @@ void io_reset() { not_available("reset"); }
 void io_rr() { not_available("rr"); }
 void io_save() { not_available("save"); }
 void io_spiegel() { not_available("spiegel"); }
-void io_sys() { not_available("sys"); }
 void io_v() { not_available("v"); }
 void io_vv() { not_available("vv"); }
 

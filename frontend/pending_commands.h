@@ -14,7 +14,6 @@ void io_ihistory();  // ihistory
 // Handlers that report that their feature is not available yet.
 void io_help();
 void io_B();
-void io_bd();
 void io_beide();
 void io_beep();
 void io_bk();
@@ -24,7 +23,6 @@ void io_printer();
 void io_E();
 void io_epdpfga();
 void io_F();
-void io_grafik();
 void io_hash();
 void io_hashload();
 void io_hashsave();
@@ -37,7 +35,6 @@ void io_n();
 void io_nicht();
 void io_nur();
 void io_p();
-void io_patch();
 void io_pbfreq();
 void io_pgn();
 void io_phash();
@@ -49,7 +46,6 @@ void io_save();
 void io_setoption();
 void io_spiegel();
 void io_stop();
-void io_sys();
 void io_v();
 void io_vv();
 
