@@ -85,7 +85,7 @@ void con_show_search_clock(long now) {
 void draw_engine_clock(int used, long now) {
   SCREEN_BATCH batch;
   draw_clock(ENGINE_COLUMN, CLOCK_ROW, clock_shown(used));
-  draw_clock(ENGINE_COLUMN, MOVE_TIME_ROW, now - move_start);
+  draw_clock(ENGINE_COLUMN, MOVE_TIME_ROW, move_start > 0 ? now - move_start : 0);  // no move made yet: 0
 }
 
 void draw_opponent_clock(int used, long now) {
