@@ -106,6 +106,10 @@ void uci_search_lines() {
   if (uci_called && now - last_uci_cs < UCI_LINES_EVERY_CS) return;
   uci_called = true;
   last_uci_cs = now;
+  uci_search_lines_now();
+}
+
+void uci_search_lines_now() {
   bool two = smp_processes > 1;
   SEARCH_LINE line;
   char own[SEARCH_LINE_SIZE], worker[SEARCH_LINE_SIZE] = "";

@@ -31,5 +31,7 @@ void format_search_line(const SEARCH_LINE& line, bool prefix, char* out, int siz
 void console_search_lines();
 // The UCI form: while Debug PV is on, at most once a second, and only when a line changed.
 void uci_search_lines();
+// The UCI lines as they stand now, printed when one changed (without the once-a-second limit).
+void uci_search_lines_now();
 // Hands both forms to the search polls.
 void install_search_lines();

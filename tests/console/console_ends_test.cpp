@@ -83,7 +83,7 @@ TEST(Stop, PutsTheTerminalBackUntilContinued) {
   s->type("\x1a");
   ASSERT_TRUE(s->wait_stopped(true, WAIT_MS));
   EXPECT_TRUE(same_modes(s->modes(), s->first_modes()));
-  EXPECT_TRUE(s->screen().cursor_visible());
+  EXPECT_TRUE(s->wait_screen([](const ScreenModel& m) { return m.cursor_visible(); }, WAIT_MS));
   s->write_screen("\x1b[2J$ fg\r\n");  // the shell meanwhile
   kill(s->pid(), SIGCONT);
   ASSERT_TRUE(s->wait_stopped(false, WAIT_MS));
