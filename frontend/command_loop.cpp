@@ -28,6 +28,7 @@
 #include "system/files.h"
 #include "system/input_reader.h"
 #include "system/input_thread.h"
+#include "system/terminal.h"
 #include "time_control.h"
 #include "variable_table.h"
 #include "worker_link.h"
@@ -62,6 +63,7 @@ void read_stdin_line(char* out, int size) {
 
 // A line from the command file (echoed) or from standard input.
 void read_command_line(char* out, int size) {
+  key_mode_leave();
   if (cmd_input && cmd_input != stdin) {
     if (read_bounded_line(cmd_input, out, size, &input_line_length)) {
       std::printf("%s\n", out);
