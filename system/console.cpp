@@ -20,13 +20,7 @@ int batch_depth;
 // Writes n bytes to standard output, after what stdio still holds.
 void write_out(const char* p, size_t n) {
   std::fflush(stdout);
-  while (n > 0) {
-    ssize_t w = write(STDOUT_FILENO, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= size_t(w);
-  }
+  write_stdout(p, n);
 }
 
 void flush_pending() {
@@ -49,6 +43,16 @@ void emit(const char* text, size_t n) {
 void emit(const char* text) { emit(text, std::strlen(text)); }
 
 }  // namespace
+
+void write_stdout(const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(STDOUT_FILENO, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= size_t(w);
+  }
+}
 
 bool stdin_is_console() { return isatty(STDIN_FILENO) == 1; }
 bool stdout_is_console() { return isatty(STDOUT_FILENO) == 1; }

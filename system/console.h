@@ -41,5 +41,9 @@ void show_cursor(int visible);
 // Moves the cursor one column to the left.
 void cursor_left();
 
+// Writes the bytes straight to standard output (stdio's buffer is not flushed first): safe in
+// a signal handler.
+void write_stdout(const char* p, size_t n);
+
 // Rings the terminal's bell: a BEL when standard output is a terminal, else nothing.
 void terminal_bell();

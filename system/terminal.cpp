@@ -30,16 +30,6 @@ void set_modes(const struct termios& t) {
   }
 }
 
-void write_all(const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = write(STDOUT_FILENO, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= size_t(w);
-  }
-}
-
 void on_end_signal(int sig) {
   terminal_restore();
   if (end_hook) end_hook();
@@ -110,7 +100,7 @@ int terminal_read_key() {
 
 void terminal_restore() {
   if (key_mode) set_modes(saved_modes);
-  if (screen_form()) write_all("\x1b[0m\x1b[?25h", 10);
+  if (screen_form()) write_stdout("\x1b[0m\x1b[?25h", 10);
 }
 
 void install_terminal_signals(void (*on_end)()) {
