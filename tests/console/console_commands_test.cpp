@@ -35,8 +35,12 @@ TEST_P(Sys, RunsOnlyWholeLinesAtTheConsole) {
   RunResult r = run_program(engine_path(), {"-b", "aus"}, input, dir.path.string(), 20000);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(dir.has("made_by_sys"), c.runs) << r.out;
-  if (c.says[0]) EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-  if (c.runs) EXPECT_NE(r.out.find("Press Return"), std::string::npos);
+  if (c.says[0]) {
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  if (c.runs) {
+    EXPECT_NE(r.out.find("Press Return"), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

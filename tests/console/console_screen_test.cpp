@@ -42,7 +42,9 @@ TEST_P(Screen, ShowsTheCells) {
   for (const Cell& cell : c.cells) {
     EXPECT_EQ(screen.text(cell.column, cell.row, int(cell.text.size())).substr(0, cell.text.size()), cell.text)
         << "at (" << cell.column << "," << cell.row << ")\n" << screen.dump();
-    if (cell.reverse >= 0) EXPECT_EQ(screen.reverse(cell.column, cell.row), cell.reverse == 1) << cell.column << "," << cell.row;
+    if (cell.reverse >= 0) {
+      EXPECT_EQ(screen.reverse(cell.column, cell.row), cell.reverse == 1) << cell.column << "," << cell.row;
+    }
   }
   EXPECT_TRUE(screen.unknown().empty()) << screen.unknown().front();
   EXPECT_EQ(screen.shift_codes(), 0);

@@ -65,7 +65,9 @@ TEST_P(OnATerminal, CarriesNoScreenBytesAndLeavesTheModes) {
   for (const auto& [send, expect] : c.exchange) {
     size_t from = s.output().size();
     s.type(send + "\r");
-    if (!expect.empty()) EXPECT_TRUE(s.wait_output(expect, WAIT_MS, from)) << send << "\n" << s.output();
+    if (!expect.empty()) {
+      EXPECT_TRUE(s.wait_output(expect, WAIT_MS, from)) << send << "\n" << s.output();
+    }
     EXPECT_TRUE(same_modes(s.modes(), s.first_modes()));
   }
   s.type("quit\r");

@@ -183,7 +183,9 @@ TEST(DebugPv, LinesOfARealSearch) {
     for (size_t k = 0; k < pv_lines.size(); k++) {
       EXPECT_EQ(pv_lines[k].size() % 7, 0u) << pv_lines[k];
       EXPECT_LE(pv_lines[k].size(), 13u * 7) << pv_lines[k];
-      if (k > 0) EXPECT_NE(pv_lines[k], pv_lines[k - 1]);
+      if (k > 0) {
+        EXPECT_NE(pv_lines[k], pv_lines[k - 1]);
+      }
     }
     engine.send("quit\n");
     engine.finish(WAIT_MS);
