@@ -137,8 +137,6 @@ void con_show_keyline() {
 
 }  // namespace
 
-const char* shown_prompt() { return last_prompt; }
-
 void install_display_hooks() {
   decide_screen_form(!protocol_mode);
   install_silent_display_hooks();

@@ -1,5 +1,5 @@
 // What the console's display slots share: the screen's places, the clock and node figures,
-// the remembered prompt, and the installers of each group of slots.
+// and the installers of each group of slots.
 #pragma once
 
 #include "base/display_hooks.h"
@@ -13,8 +13,6 @@ constexpr int STATS_ROW = 16;
 constexpr int PV_ROW = 17;          // rows 17 to 19: the principal variation or the evaluation
 constexpr int SEARCH_LINE_ROW = 20; // rows 20 and 21: the search lines of both processes
 
-// The text of the last prompt, as it stands on the screen.
-const char* shown_prompt();
 // The engine's clock from used seconds (counting down from max_time when the period holds
 // all moves) at (60,9), and now - move_start at (60,10).
 void draw_engine_clock(int used, long now);
