@@ -74,9 +74,8 @@ void log_header() {
 void choose_book() {
   if (!book_name[0]) std::snprintf(book_name, sizeof book_name, "opening.bok");
   char image[NAME_SIZE + 8];
-  std::snprintf(image, sizeof image, "%s", book_name);
-  if (char* dot = std::strrchr(image, '.')) std::snprintf(dot, sizeof image - size_t(dot - image), ".bin");
-  if (std::strcmp(book_name, "aus") == 0) {
+  if (!book_image_name(book_name, image, sizeof image)) image[0] = 0;
+  if (std::strcmp(book_name, "aus") == 0 || own_book_off) {
     swbook = 0;
     out_of_book = 1;
     display_hooks.show_message("Eroeffnungsbuch abgeschaltet");

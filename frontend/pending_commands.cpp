@@ -56,17 +56,12 @@ void io_resign() {
 
 void io_ihistory() { init_history(); }
 
-void io_B() { not_available("B"); }
 void io_beide() { not_available("beide"); }
 void io_beep() { not_available("beep"); }
-void io_bk() { not_available("bk"); }
 void io_E() { not_available("E"); }
 void io_epdpfga() { not_available("epdpfga"); }
 void io_F() { not_available("F"); }
 void io_hash() { not_available("hash"); }
-void io_hashload() { not_available("hashload"); }
-void io_hashsave() { not_available("hashsave"); }
-void io_ihash() { not_available("ihash"); }
 void io_ms() { not_available("ms"); }
 void io_n() { not_available("n"); }
 void io_p() { not_available("p"); }
@@ -77,6 +72,3 @@ void io_rr() { not_available("rr"); }
 void io_v() { not_available("v"); }
 void io_vv() { not_available("vv"); }
 
-void io_bs() { not_available("bs"); }
-void io_bz() { not_available("bz"); }
-void io_bzh() { not_available("bzh"); }

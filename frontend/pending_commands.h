@@ -12,18 +12,13 @@ void io_resign();
 void io_ihistory();  // ihistory
 
 // Handlers that report that their feature is not available yet.
-void io_B();
 void io_beide();
 void io_beep();
-void io_bk();
 void io_debug();
 void io_E();
 void io_epdpfga();
 void io_F();
 void io_hash();
-void io_hashload();
-void io_hashsave();
-void io_ihash();
 void io_isready();
 void io_ms();
 void io_n();
@@ -38,7 +33,3 @@ void io_stop();
 void io_v();
 void io_vv();
 
-// On-change routines of the book switches.
-void io_bs();
-void io_bz();
-void io_bzh();

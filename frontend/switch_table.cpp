@@ -9,6 +9,7 @@
 #include "base/run_flags.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
+#include "book_commands.h"
 #include "command_loop.h"
 #include "pending_commands.h"
 #include "search/learn_file.h"

@@ -13,6 +13,7 @@
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "log_files.h"
+#include "opening_book.h"
 #include "run_mode.h"
 #include "search/search_output.h"
 #include "switch_table.h"
@@ -104,6 +105,7 @@ void handshake_option(const char* rest) {
     }
   } else if (option_is(rest, "OwnBook value ")) {
     swbook = value_true(rest + 14);
+    own_book_off = !swbook;
     log_printf("%sset book to %d\n", PREFIX, swbook);
   } else {
     trace_and_debug("%sunexpected option <%s>\n", rest);

@@ -20,3 +20,5 @@ bool replace_file(const char* from, const char* to);
 // rest of a longer line is dropped. False at the end of the stream. length, when given, gets
 // the bytes kept, NUL bytes included.
 bool read_bounded_line(FILE* f, char* out, int size, int* length = nullptr);
+// Appends size bytes to the file (created when missing) in one write; 0, or -1 on an error.
+int append_to_file(const char* name, const void* data, int size);

@@ -28,8 +28,9 @@ int stat_file(const char* name, FILE_STAT* st) {
   if (!fs::is_regular_file(p, ec) && !fs::is_directory(p, ec)) return -1;
   auto mtime = fs::last_write_time(p, ec);
   if (ec) return -1;
-  auto secs = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(mtime));
-  st->mtime = secs.time_since_epoch().count();
+  auto sys = std::chrono::file_clock::to_sys(mtime);
+  st->mtime = std::chrono::floor<std::chrono::seconds>(sys).time_since_epoch().count();
+  st->mtime_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
   st->size = fs::is_regular_file(p, ec) ? int64_t(fs::file_size(p, ec)) : 0;
   return ec ? -1 : 0;
 }

@@ -17,6 +17,7 @@ void set_program_path(const char* argv0);
 struct FILE_STAT {
   int64_t size;   // bytes
   int64_t mtime;  // last modification, calendar seconds
+  int64_t mtime_ns;  // last modification, nanoseconds since the epoch
 };
 
 // Opens a file as named, else as program_dir + name.

@@ -12,10 +12,10 @@ void moves_none(const MOVE*, int) {}
 void move_none(MOVE) {}
 void eval_none(const EVAL_BREAKDOWN*) {}
 
-constexpr DISPLAY_HOOKS silent_hooks{none,      text_none, text_int_none, int_none,   none,      int_int_none, int_none,
-                                none,      none,      none,          int_none,   long_none, none,         int_none,
-                                text_none, moves_none, none,         eval_none,  none,      text_none,    moves_none,
-                                move_none, int_none,  int_none,      none,       int3_none};
+constexpr DISPLAY_HOOKS silent_hooks{none,      text_none, none,          text_int_none, int_none,   none,      int_int_none,
+                                int_none,  none,      none,          none,          int_none,   long_none, none,
+                                int_none,  text_none, moves_none,    none,          eval_none,  none,      text_none,
+                                moves_none, move_none, int_none,     int_none,      none,       none,      int3_none};
 }  // namespace
 
 DISPLAY_HOOKS display_hooks = silent_hooks;

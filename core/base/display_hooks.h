@@ -9,6 +9,7 @@ struct EVAL_BREAKDOWN;
 struct DISPLAY_HOOKS {
   void (*show_levels)();
   void (*show_message)(const char* text);
+  void (*show_egdb)();  // the older edition's database values of the root moves
   void (*show_line)(const char* text, int n);
   void (*show_computer_clock)(int used_seconds);
   void (*show_thinking)();
@@ -31,6 +32,7 @@ struct DISPLAY_HOOKS {
   void (*show_my_move)(MOVE move);
   void (*show_human_clock)(int used_seconds);
   void (*show_move_pair)(int move_index);
+  void (*clear_egdb)();  // blanks them
   void (*show_best_move)();
   void (*show_search_stats)(int cpu, int seconds, int nodes_per_second);
 };

@@ -42,6 +42,7 @@ bool locks_fit(const HASH_ENTRY* e, uint32_t key_lo, uint32_t key_hi) {
 // The stored move is still pseudo-legal in the current position.
 bool move_fits(MOVE m) {
   int from = move_from(m), to = move_to(m);
+  if (from > 63 || to > 63) return false;
   PIECE c = mailbox[from];
   if (!c || colour_of[c] != jntm || kind_bits[c] != (m & MV_KIND)) return false;
   if (move_captured(m) == mailbox[to] && (attack_map[to] & sq_bit(from))) return true;
@@ -55,6 +56,7 @@ bool move_fits(MOVE m) {
 // The weaker test of the two lookups without a depth test.
 bool move_fits_loosely(MOVE m) {
   int from = move_from(m), to = move_to(m);
+  if (from > 63 || to > 63) return false;
   PIECE c = mailbox[from];
   if (!c || colour_of[c] != jntm || move_captured(m) != mailbox[to]) return false;
   return (attack_map[to] & sq_bit(from)) || c == pawn_code[jntm] || (m & MV_CASTLE);

@@ -1,0 +1,123 @@
+// The engine program with fixture books, driven over pipes: UCI plays the book, xboard lists
+// it with "bk" and "bzh", and the console chooses a book with B and shows moves and keys.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/game_record.h"
+#include "book_support.h"
+#include "notation/fen_epd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int WAIT_MS = 20000;
+const std::string engine = program_path("MirkolUCI");
+
+// Output lines of a UCI session up to and including the first that begins with word.
+std::vector<std::string> lines_until(Child& c, const std::string& word) {
+  std::vector<std::string> out;
+  std::string line;
+  while (c.read_line(line, WAIT_MS)) {
+    out.push_back(line);
+    if (line.rfind(word, 0) == 0) return out;
+  }
+  ADD_FAILURE() << "no line beginning with " << word;
+  return out;
+}
+
+bool has_prefix(const std::vector<std::string>& lines, const std::string& p) {
+  for (const std::string& l : lines)
+    if (l.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+class BookProgram : public BookTest {
+ protected:
+  // Starts a UCI session in the test's directory with these lines before the first isready.
+  std::unique_ptr<Child> uci(const std::string& options = "") {
+    auto c = std::make_unique<Child>(engine, std::vector<std::string>{}, dir_.path.string());
+    c->send("uci\n" + options + "isready\n");
+    lines_until(*c, "readyok");
+    return c;
+  }
+  static std::vector<std::string> go(Child& c, const std::string& position) {
+    c.send(position + "\ngo wtime 60000 btime 60000\n");
+    return lines_until(c, "bestmove");
+  }
+  static void quit(Child& c) {
+    c.send("quit\n");
+    EXPECT_EQ(c.finish(WAIT_MS).signal, 0);
+  }
+};
+
+TEST_F(BookProgram, UciPlaysTheBookAndKeepsACurrentImage) {
+  dir_.write("opening.bok", "e2e4 e7e5 g1f3\n");
+  auto c = uci();
+  std::vector<std::string> first = go(*c, "position startpos");
+  EXPECT_EQ(first.back(), "bestmove e2e4");
+  EXPECT_FALSE(has_prefix(first, "info depth"));  // answered from the book, without a search
+  EXPECT_EQ(go(*c, "position startpos moves e2e4").back(), "bestmove e7e5");
+  quit(*c);
+  ASSERT_TRUE(dir_.has("opening.bin"));
+  auto written = fs::last_write_time(dir_.path / "opening.bin");
+  auto again = uci();
+  EXPECT_EQ(go(*again, "position startpos moves e2e4 e7e5").back(), "bestmove g1f3");
+  quit(*again);
+  EXPECT_EQ(fs::last_write_time(dir_.path / "opening.bin"), written);
+}
+
+TEST_F(BookProgram, UciOwnBookFalseLetsTheSearchAnswer) {
+  dir_.write("opening.bok", "a2a3\n");
+  auto c = uci("setoption name OwnBook value false\n");
+  c->send("position startpos\ngo depth 3\n");
+  std::vector<std::string> lines = lines_until(*c, "bestmove");
+  EXPECT_TRUE(has_prefix(lines, "info depth"));
+  quit(*c);
+}
+
+TEST_F(BookProgram, XboardListsTheBookAndTheHashBook) {
+  dir_.write("opening.bok", "c2c4\nc2c4\n");
+  write_hash_file(dir_, "hb.hbd", {after("e2e4", 5), after("d2d4", 0)});
+  write_hash_file(dir_, "hb.hbl", {});
+  RunResult r = run_program(engine, {}, "xboard\nprotover 2\nbk\nbzh\nhb\nquit\n", dir_.path.string(), WAIT_MS);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  size_t bk = r.out.find(" c2-c4   2\n\n");
+  size_t bzh = r.out.find(" e2-e4   5\n d2-d4   1\n");
+  EXPECT_NE(bk, std::string::npos) << r.out;
+  EXPECT_NE(bzh, std::string::npos) << r.out;
+  EXPECT_LT(bk, bzh);
+}
+
+// The console: B reads a book whose name has no extension, bz lists its moves (in the log
+// while the board display is off), bs names the opening, and the engine answers from the book.
+TEST_F(BookProgram, ConsoleChoosesABookAndShowsItsKey) {
+  play_game("e2e4 e7e5");
+  char epd[FEN_TEXT_SIZE];
+  pos_to_epd(game_boards[2], epd);
+  dir_.write("eco.key", std::string(epd) + "\nC20 Offene Spiele\n");
+  dir_.write("mybook", "e2e4 e7e5\n");
+  dir_.write("mirkol.rc", "logfile=true\n");
+  dir_.write("cmds", "\nB\nnirgends\nmybook\nbz\nbs\ne2e4\nquit\nn\n");
+  RunResult r = run_program(engine, {"cmds"}, "", dir_.path.string(), 60000);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("Datei nirgends nicht gefunden"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("C20 Offene Spiele"), std::string::npos) << r.out;
+  EXPECT_TRUE(dir_.has("mybook.bin"));
+  std::string log = dir_.read("mirkol1.out");
+  EXPECT_NE(log.find("get_next_book: bzi= 1, Zug: e2-e4"), std::string::npos) << log;
+  EXPECT_NE(log.find("still in book, zugnr= 2"), std::string::npos) << log;
+}
+
+// The book of "-b" gets its image by the same rule as B.
+TEST_F(BookProgram, CommandLineBookWithoutExtension) {
+  dir_.write("mybook", "d2d4\n");
+  dir_.write("cmds", "quit\nn\n");
+  RunResult r = run_program(engine, {"-b", "mybook", "cmds"}, "", dir_.path.string(), 60000);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(dir_.has("mybook.bin"));
+  EXPECT_FALSE(dir_.has(".bin"));
+}
+
+}  // namespace
