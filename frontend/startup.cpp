@@ -13,13 +13,14 @@
 #include "display.h"
 #include "game_listing.h"
 #include "run_mode.h"
+#include "screen_text.h"
 #include "search/search_dump.h"
 #include "setup/engine_setup.h"
-#include "system/console.h"
 #include "system/files.h"
 #include "system/input_reader.h"
 #include "system/shared_memory.h"
 #include "system/signals.h"
+#include "system/terminal.h"
 #include "tables/tbkit.h"
 #include "worker_link.h"
 
@@ -73,7 +74,12 @@ void init_env() {
   install_signal(SIGFPE, crash_handler);
   // stdio, the heap and localtime are not safe in a handler: the listing needs all three.
   if (!handle_signal_in_thread(SIGTERM, crash_handler)) install_signal(SIGTERM, crash_handler);
-  if (protocol_mode) ignore_signal(SIGINT);
+  if (protocol_mode) {
+    ignore_signal(SIGINT);
+  } else {
+    terminal_keys_enable();
+    install_terminal_signals(section_remove_own_names);
+  }
   ignore_signal(SIGPIPE);  // a closed pipe gives an error return instead of ending us
 
   init_bitset();
@@ -87,7 +93,7 @@ void init_env() {
 
   install_display_hooks();
   if (!grafikmodus && !protocol_mode) io_clear_screen();
-  if (vt_spezial && !protocol_mode) std::system("glyphset.exe");
+  if (vt_spezial && !protocol_mode && !utf8_terminal()) log_printf("grafik: kein UTF-8-Terminal, Buchstabenbrett\n");
 
   if (!uci_mode) {
     if (!ntb_path[0]) {
@@ -181,7 +187,8 @@ void goodbye() {
 
 void exit_handler() {
   release_at_end();
-  if (!grafikmodus && !protocol_mode) show_cursor(1);
+  std::fflush(stdout);
+  terminal_restore();
 }
 
 void crash_handler(int sig) {
@@ -199,7 +206,8 @@ void crash_handler(int sig) {
     if (logfile) dump_search(logfile);
   }
   release_at_end();
-  if (!grafikmodus && !protocol_mode) show_cursor(1);
+  std::fflush(stdout);
+  terminal_restore();
   std::printf("\n\ts' hat gecrasht\tSignal=%d\n", sig);
   std::fflush(stdout);
   default_signal(SIGSEGV);

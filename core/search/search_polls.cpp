@@ -17,6 +17,7 @@
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
+#include "search/status_lines.h"
 #include "search/tree_search.h"
 #include "system/input_thread.h"
 
@@ -103,7 +104,8 @@ int check_time() {
   if (inpb) {
     if (smp_index > 0 && read_stop_word()) return -1;
     update_rate(false);
-    if (smp_index == 0 && key_available()) return -1;
+    status_line_hooks.console();
+    if (smp_index == 0 && ponder_keys()) return -1;
     return 0;
   }
   update_rate(false);
@@ -111,6 +113,7 @@ int check_time() {
     log_text("Interrupted!\n");
     return stop_search(1);
   }
+  status_line_hooks.console();
   if (smp_index == 0) display_hooks.show_search_clock(long(std::time(nullptr)));
   if (fixed_deadline_passed() || node_limit_reached()) return stop_search(1);
   if (smp_index == 0 && inter && key_available()) {
@@ -187,6 +190,8 @@ int check_time_proto() {
     log_text("Interrupted!\n");
     return stop_search(1);
   }
+  status_line_hooks.console();
+  status_line_hooks.uci();
   if (!autoana && (fixed_deadline_passed() || node_limit_reached())) return stop_search(1);
   if (smp_index == 0 && inter && key_available()) {
     int k = read_key();

@@ -1,0 +1,3 @@
+#include "search/diag_section.h"
+
+DIAG_RECORD* diag_view;
