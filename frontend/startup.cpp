@@ -50,7 +50,9 @@ int count_bitbases(const char* kind) {
   return n;
 }
 
-void release_at_end() {
+// Ends what the run holds; the crash path keeps the main log open, since another thread may
+// still be writing to it when the process ends.
+void release_at_end(bool close_log) {
   if (uci_mode) {
     std::fputs("readyok\n", stdout);
     std::fputs("info string Mirkol exits...\n", stdout);
@@ -58,9 +60,13 @@ void release_at_end() {
   }
   if (smp_processes > 1) stop_worker();
   section_remove_own_names();
-  if (FILE* log = logfile) {
-    logfile = nullptr;  // another thread may still be logging
+  if (!logfile) return;
+  if (close_log) {
+    FILE* log = logfile;
+    logfile = nullptr;
     std::fclose(log);
+  } else {
+    std::fflush(logfile);
   }
 }
 
@@ -186,7 +192,7 @@ void goodbye() {
 }
 
 void exit_handler() {
-  release_at_end();
+  release_at_end(true);
   std::fflush(stdout);
   terminal_restore();
 }
@@ -199,13 +205,14 @@ void crash_handler(int sig) {
     return;
   }
   crashing = 1;
+  hold_stdout();  // the last lines come whole, whatever another thread prints meanwhile
   if (protocol_mode && sig == SIGTERM) {
     list_game();
   } else {
     log_printf("\n\ts' hat gecrasht\tSignal=%d\n", sig);
     if (logfile) dump_search(logfile);
   }
-  release_at_end();
+  release_at_end(false);
   std::fflush(stdout);
   terminal_restore();
   std::printf("\n\ts' hat gecrasht\tSignal=%d\n", sig);

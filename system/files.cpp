@@ -16,6 +16,8 @@ FILE* open_file(const char* name, const char* mode) {
 
 bool delete_file(const char* name) { return !is_null_device(name) && std::remove(name) == 0; }
 
+void hold_stdout() { flockfile(stdout); }
+
 bool file_exists(const char* name) {
   struct stat st;
   return name && !is_null_device(name) && stat(name, &st) == 0;

@@ -7,6 +7,9 @@
 FILE* open_file(const char* name, const char* mode);
 // True when the name stands for the null device.
 bool is_null_device(const char* name);
+// Keeps standard output to the calling thread until the process ends, so the last lines it
+// writes are not interleaved with another thread's.
+void hold_stdout();
 // Deletes a file; false when it could not be deleted.
 bool delete_file(const char* name);
 // True when a file of that name exists.

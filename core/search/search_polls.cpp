@@ -71,6 +71,8 @@ void update_rate(bool per_second) {
   // A node limit is met closely: the next poll comes no later than the limit.
   if (node_limit && interval > node_limit - nodes) interval = long(node_limit - nodes);
   poll_interval = interval > 1 ? interval : 1;
+  // The caller has already moved next_poll on by the old interval.
+  if (node_limit && next_poll > node_limit) next_poll = long(node_limit);
 }
 
 // The stop rules once the allotted time has passed.
