@@ -13,15 +13,7 @@ int try_hash_mem;
 int partie_nr;
 int quit_program;
 
-char ntb_path[NAME_SIZE];
 char ntb_path2[NAME_SIZE];
-int ntbcacheMB;
-char* ntbcache;
-int tb_men;
-int tb_use;
-char bbpath[NAME_SIZE];
-int n_ktbkt, n_kdbkd, n_kppkp;
-int bb5_ok, bbp_ok;
 int resign_margin;
 char opponent_name[NAME_SIZE];
 int no_bell;

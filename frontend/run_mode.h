@@ -5,6 +5,7 @@
 
 #include "base/run_flags.h"
 #include "board/search_data.h"
+#include "setup/table_setup.h"
 
 // Run-mode flags (0 or 1).
 extern int pb_allowed;     // pondering may be switched on in the line modes
@@ -22,17 +23,8 @@ extern int try_hash_mem;              // requested hash size in MB
 extern int partie_nr;                 // game counter
 extern int quit_program;              // ends the game loop
 
-// Tablebase and bitbase set-up.
-extern char ntb_path[NAME_SIZE];   // tablebase directory list
+// Tablebase and bitbase set-up (the rest in table_setup.h).
 extern char ntb_path2[NAME_SIZE];  // a second list, tried when the first finds nothing
-extern int ntbcacheMB;             // tablebase cache in MB
-extern char* ntbcache;             // the cache buffer
-extern int tb_men;                 // largest number of men of the registered tablebases
-extern int tb_use;                 // tablebases usable
-extern char bbpath[NAME_SIZE];     // bitbase directory, ending in a separator after init_env
-extern int n_ktbkt, n_kdbkd, n_kppkp;  // bitbase files found of each kind
-extern int bb5_ok;                 // KRPKR or KQPKQ bitbases present
-extern int bbp_ok;                 // KPPKP bitbases present
 extern int resign_margin;          // resign threshold (-64 per pawn), 0 = never
 extern char opponent_name[NAME_SIZE];
 extern int no_bell;                // no console bell (PATH contains "386MAX")

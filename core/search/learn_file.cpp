@@ -12,6 +12,7 @@ void read_learn() {
     clear_hash();
     log_printf("Cleared Hashtable Hashsize : %ld, %d Probes\n", long(hash_entries()), probes);
     FS = hash_found = hash_tried = 0;
+    if (send_ihsh_hook) send_ihsh_hook();
   }
   if (phash_on) {
     clear_pawnhash();
