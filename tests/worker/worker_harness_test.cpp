@@ -281,3 +281,34 @@ INSTANTIATE_TEST_SUITE_P(Streams, WorkerBadStream, testing::ValuesIn(bad_streams
                          [](const testing::TestParamInfo<BadStream>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct WorkerArgs {
+  const char* name;
+  std::vector<std::string> args;
+  const char* out;  // a line the worker prints
+};
+
+void PrintTo(const WorkerArgs& c, std::ostream* out) { *out << c.name; }
+
+const WorkerArgs worker_args[] = {
+    {"no_arguments", {}, "Error: argc is 1\n"},
+    {"pipe_that_is_no_number", {"1", "3x"}, "Error reading pipe\n"},
+    {"pipe_that_is_not_open", {"1", "77"}, "Error reading pipe\n"},
+    {"process_index_of_the_engine", {"0", "3"}, "Error: process index <0>\n"},
+};
+
+class WorkerArguments : public testing::TestWithParam<WorkerArgs> {};
+
+TEST_P(WorkerArguments, AreRefusedWithTheirMessage) {
+  const WorkerArgs& c = GetParam();
+  RunResult r = run_program(program_path("parsearch"), c.args, "");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, WorkerArguments, testing::ValuesIn(worker_args),
+                         [](const testing::TestParamInfo<WorkerArgs>& p) { return std::string(p.param.name); });
+
+}  // namespace
