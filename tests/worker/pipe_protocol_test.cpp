@@ -15,7 +15,8 @@ constexpr int WAIT_MS = 20000;
 
 struct SessionCase {
   const char* name;
-  std::vector<std::string> lines;     // after "uci"; "go ...|k": the stop word is k after its bestmove
+  std::vector<std::string> lines;     // after "uci"; "go ...|k", "isready|k": the stop word is k after its
+                                      // bestmove, its readyok
   std::vector<std::string> messages;  // what follows the directory message
 };
 
@@ -53,7 +54,7 @@ const SessionCase session_cases[] = {
     {"options_tables_and_clearing",
      {"setoption name SMP Processes value 2", "isready", "setoption name Use TableBases value false",
       "setoption name MultiPV value 3", "position startpos", "go depth 1|1", "setoption name Hash value 16",
-      "setoption name Clear Hash", "hc", "8", "position startpos moves e2e4", "go depth 1|2"},
+      "setoption name Clear Hash", "hc", "8", "isready|1", "position startpos moves e2e4", "go depth 1|2"},
      join({{"init 5120 0 1", "ihsh", "ihsh", "strt"},
            search_settings(1),
            {"altb 0", "anal 3", "fhsh", "rhsh 16384", "ihsh", "fhsh", "rhsh 8000", "strt", "move e2e4", "altb 0",
@@ -97,6 +98,9 @@ TEST_P(PipeProtocol, SessionGivesExactlyTheseMessages) {
     engine.send(line + "\n");
     if (line == "isready") {
       ASSERT_TRUE(until("readyok"));
+      if (line != entry) {
+        EXPECT_EQ(stop_word_of(engine.pid()), std::stoll(entry.substr(entry.find('|') + 1)));
+      }
     }
     if (line.rfind("go", 0) == 0) {
       ASSERT_TRUE(until("bestmove")) << line;

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -91,6 +93,21 @@ class Smp : public testing::Test {
   int worker_ = -1, engine_pid_ = -1;
   std::string out_;
 };
+
+TEST_F(Smp, StartRemovesTheSectionsOfKilledEnginesOnly) {
+  int dead = 4194000;
+  while (kill(dead, 0) == 0 || errno != ESRCH) dead--;
+  std::vector<std::string> names = {"MirkolHash" + std::to_string(dead), "MirkolSMPdiag" + std::to_string(dead),
+                                    "MirkolHash" + std::to_string(getpid())};
+  for (const std::string& n : names) std::ofstream("/dev/shm/" + n) << "x";
+  start({}, "uci\nisready\n", "readyok");
+  RunResult r = finish_after([&] { engine_->send("quit\n"); });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists("/dev/shm/" + names[0]));
+  EXPECT_FALSE(std::filesystem::exists("/dev/shm/" + names[1]));
+  EXPECT_TRUE(std::filesystem::exists("/dev/shm/" + names[2])) << "a live process keeps its section";
+  std::filesystem::remove("/dev/shm/" + names[2]);
+}
 
 TEST_F(Smp, BothProcessesMapTheSameSections) {
   start_uci();

@@ -173,6 +173,31 @@ TEST_F(WorkerHarness, SearchFillsTheSharedTableUntilTheStopWord) {
   EXPECT_NE(log().find("Interrupted!"), std::string::npos);
 }
 
+TEST_F(WorkerHarness, AttachingLeavesTheEnginesEntriesAndRecord) {
+  hash_lite[7].move = 0x12345678;
+  diag_view[0].iteration = 17;
+  start();
+  send(preamble() + pipe_word("quit"));
+  ASSERT_TRUE(ends_cleanly());
+  EXPECT_NE(log().find("CreateFileMapping already exists,ok"), std::string::npos) << log();
+  EXPECT_EQ(hash_lite[7].move, 0x12345678u);
+  EXPECT_EQ(diag_word(&diag_view[0], 2), 17);
+}
+
+TEST_F(WorkerHarness, NodeWordsSaturateAndSumsKeepTheOwnCount) {
+  long saved = nodes;
+  nodes = 3000000000L;
+  smp_processes = 2;
+  write_diag_record(0);
+  diag_view[1].nodes = 5;
+  EXPECT_EQ(diag_word(&diag_view[0], 0), INT32_MAX);
+  EXPECT_EQ(all_search_nodes(), 3000000005LL);
+  EXPECT_EQ(sum_diag_nodes(2), int64_t(INT32_MAX) + 5);
+  smp_processes = 1;
+  EXPECT_EQ(all_search_nodes(), 3000000000LL);
+  nodes = saved;
+}
+
 TEST_F(WorkerHarness, SearchStoppedBeforeItsAnalIsReadNeverRuns) {
   write_stop_word(1);
   start();
