@@ -47,6 +47,9 @@ int word_anal() {
   kvarmode = clamp(n, 1, MAX_ANALYSIS_LINES);
   if (kvarmode > 1) log_printf("kvarmode ist %d\n", kvarmode);
   analysis_number++;
+  // The record counts this search from now on, also when it does not run.
+  nodes = 0;
+  write_diag_record(smp_index);
   if (!game_ok || !hash_entries()) {
     log_printf("anal %u: no game or no table, idle\n", analysis_number);
     return READ_OK;
