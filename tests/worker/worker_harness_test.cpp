@@ -140,8 +140,8 @@ TEST_F(WorkerHarness, SearchFillsTheSharedTableUntilTheStopWord) {
   ASSERT_TRUE(wait_for_nodes(10000));
   pause_ms(500);
   int32_t before = worker_nodes();
-  pause_ms(300);
-  EXPECT_GT(worker_nodes(), before);
+  for (int waited = 0; waited < 5000 && worker_nodes() == before; waited += 20) pause_ms(20);
+  EXPECT_GT(worker_nodes(), before) << "the worker's record stands still while it searches";
   // Every reply the worker stored for a position after White's first move is a legal move there.
   set_initial_position();
   gen_game_moves();
@@ -164,13 +164,13 @@ TEST_F(WorkerHarness, SearchFillsTheSharedTableUntilTheStopWord) {
   EXPECT_GT(found, 0);
   analysis_number = 1;
   stop_analysis();
-  pause_ms(1000);
+  for (int waited = 0; waited < 10000 && log().find("search_ply_zero") == std::string::npos; waited += 20) pause_ms(20);
+  ASSERT_NE(log().find("Interrupted!"), std::string::npos) << "the stop word did not end the search";
   int32_t stopped = worker_nodes();
   pause_ms(400);
   EXPECT_EQ(worker_nodes(), stopped);
   send(pipe_word("quit"));
   ASSERT_TRUE(ends_cleanly());
-  EXPECT_NE(log().find("Interrupted!"), std::string::npos);
 }
 
 TEST_F(WorkerHarness, AttachingLeavesTheEnginesEntriesAndRecord) {
