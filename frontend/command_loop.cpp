@@ -161,12 +161,6 @@ void ring_bell_outside_protocol() {
   if (!protocol_mode) display_hooks.ring_bell();
 }
 
-// The castling forms 0-0-0, o-o-o, 0-0 and o-o written as SAN takes them.
-void norm_castling_word(char* text) {
-  if (std::strncmp(text, "0-0-0", 5) == 0 || std::strncmp(text, "o-o-o", 5) == 0) std::memcpy(text, "O-O-O", 5);
-  else if (std::strncmp(text, "0-0", 3) == 0 || std::strncmp(text, "o-o", 3) == 0) std::memcpy(text, "O-O", 3);
-}
-
 constexpr MOVE NO_MOVE_TYPED = (NO_SQUARE << 24) | (NO_SQUARE << 16);
 
 bool move_typed(MOVE m) { return move_from(m) != move_to(m); }
@@ -176,7 +170,7 @@ MOVE parse_move(char* word) {
   MOVE m;
   coord_to_intern(word, &m);
   if (move_from(m) < 64) return m;
-  norm_castling_word(word);
+  norm_castling(word);
   san_to_intern(word, &m);
   return m ? m : NO_MOVE_TYPED;
 }

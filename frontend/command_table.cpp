@@ -2,9 +2,14 @@
 
 #include <cstring>
 
+#include "config_file.h"
+#include "game_file.h"
 #include "game_listing.h"
+#include "hash_commands.h"
 #include "level_commands.h"
 #include "pending_commands.h"
+#include "pgn_writer.h"
+#include "settings_commands.h"
 #include "switch_table.h"
 #include "take_back.h"
 #include "variable_table.h"

@@ -1,3 +1,101 @@
 #include "config_file.h"
 
-void read_config() {}
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/display_hooks.h"
+#include "base/log_streams.h"
+#include "command_loop.h"
+#include "file_commit.h"
+#include "level_table.h"
+#include "run_mode.h"
+#include "search/search_limits.h"
+#include "switch_table.h"
+#include "system/files.h"
+#include "time_control.h"
+#include "variable_table.h"
+
+const CFG_ENTRY cfg_int_table[CFG_INT_COUNT + 1] = {{"level", &level, 0}, {"pbfreq", &pbfreq, 8}, {nullptr, nullptr, 0}};
+const CFG_ENTRY cfg_long_table[CFG_LONG_COUNT + 1] = {{"abstimlimit", &abstimlimit, 0}, {nullptr, nullptr, 0}};
+
+namespace {
+
+const char CFG_NAME[] = "mirkol.cfg";
+constexpr int CFG_LINE_SIZE = 1024;
+
+// The number at the start of text as atoi reads it, kept within int.
+int read_int(const char* text) {
+  errno = 0;
+  long v = std::strtol(text, nullptr, 10);
+  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
+}
+
+int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Applies one "name=value" line; unknown names are ignored.
+void apply_line(const char* name, const char* value) {
+  int v = read_int(value);
+  for (int i = 0; variable_table[i].name; i++)
+    if (std::strcmp(variable_table[i].name, name) == 0) {
+      *variable_table[i].var = clamp(v, variable_table[i].min, variable_table[i].max);
+      return;
+    }
+  for (int i = 0; switch_table[i].name; i++)
+    if (std::strcmp(switch_table[i].name, name) == 0) {
+      // The hash-book display needs the hash book set up by its switch routine.
+      if (switch_table[i].flag != &swbzh) *switch_table[i].flag = v;
+      return;
+    }
+  if (std::strcmp(name, "level") == 0) {
+    level = clamp(v, 0, LEVEL_ROWS - 1);
+    set_level(level);
+    return;
+  }
+  if (std::strcmp(name, "pbfreq") == 0) {
+    pbfreq = v < 1 ? 1 : v;
+    return;
+  }
+  if (std::strcmp(name, "abstimlimit") == 0) abstimlimit = v;
+}
+
+}  // namespace
+
+void write_config() {
+  char tmp[COMMIT_NAME_SIZE];
+  FILE* f = open_replacing(CFG_NAME, tmp);
+  if (!f) {
+    char text[64];
+    std::snprintf(text, sizeof text, "can't open %s", CFG_NAME);
+    display_hooks.ring_bell();
+    display_hooks.show_message(text);
+    return;
+  }
+  for (int i = 0; variable_table[i].name; i++)
+    if (*variable_table[i].var != variable_table[i].default_value)
+      std::fprintf(f, "%s=%d\n", variable_table[i].name, *variable_table[i].var);
+  for (int i = 0; switch_table[i].name; i++) std::fprintf(f, "%s=%d\n", switch_table[i].name, *switch_table[i].flag);
+  for (int i = 0; cfg_long_table[i].name; i++)
+    if (*cfg_long_table[i].var != cfg_long_table[i].default_value)
+      std::fprintf(f, "%s=%ld\n", cfg_long_table[i].name, long(*cfg_long_table[i].var));
+  for (int i = 0; cfg_int_table[i].name; i++)
+    if (*cfg_int_table[i].var != cfg_int_table[i].default_value)
+      std::fprintf(f, "%s=%d\n", cfg_int_table[i].name, *cfg_int_table[i].var);
+  commit_replacing(f, tmp, CFG_NAME);
+}
+
+void read_config() {
+  FILE* f = open_file(CFG_NAME, "r");
+  if (!f) return;
+  char line[CFG_LINE_SIZE];
+  while (read_bounded_line(f, line, sizeof line)) {
+    if (cmd_input && cmd_input != stdin) continue;
+    char* eq = std::strchr(line, '=');
+    if (!eq) continue;
+    *eq = 0;
+    apply_line(line, eq + 1);
+  }
+  std::fclose(f);
+}

@@ -8,6 +8,7 @@
 #include "base/display_hooks.h"
 #include "base/game_record.h"
 #include "base/log_streams.h"
+#include "base/time_utils.h"
 #include "base/value_text.h"
 #include "board/board.h"
 #include "board/draw_tests.h"
@@ -61,9 +62,8 @@ void protocol_defaults(bool computer_switch) {
 void log_header() {
   smp_processors = processor_count;
   game_start_time = int(std::time(nullptr));
-  std::time_t t = game_start_time;
-  char when[64];
-  std::strftime(when, sizeof when, "%a %b %d %H:%M:%S %Y\n", std::localtime(&t));
+  char when[CALENDAR_TEXT_SIZE];
+  calendar_text(game_start_time, when);
   log_printf("%s\n", when);
   log_printf("%s %s laeuft auf %s \n  %s unter %s %s\n", program_name, version_text, machine_name, processor_name,
              system_name, system_version);
@@ -163,6 +163,7 @@ void start_record() {
   Zugnr_Offset = 0;
   Partieende = GAME_RUNNING;
   leave_game = 0;
+  remis_agreed = 0;
   init_location(1);
   jntk = 0;
   nodes = 0;

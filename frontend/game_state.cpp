@@ -17,6 +17,7 @@ int go_moves;
 int result_reported;
 char result_text[RESULT_TEXT_SIZE];
 int new_game_value;
+int remis_agreed;
 int opponent_is_computer;
 
 int m_total_time = -1;

@@ -38,6 +38,7 @@ extern int go_moves;       // engine moves to play without waiting for input
 extern int result_reported;
 extern char result_text[RESULT_TEXT_SIZE];  // result word of the xboard command "result"
 extern int new_game_value;                  // the last value when "new" was typed
+extern int remis_agreed;                    // the game was left by the command remis
 extern int opponent_is_computer;            // the last name command named a computer
 
 // The opponent's clock (seconds).

@@ -46,6 +46,7 @@ void io_remis() {
   leave_game = 1;
   Partieende = GAME_RUNNING;
   last_value = 0;
+  remis_agreed = 1;
 }
 
 void io_resign() {
@@ -55,38 +56,24 @@ void io_resign() {
 
 void io_ihistory() { init_history(); }
 
-void io_help() { not_available("help"); }
 void io_B() { not_available("B"); }
 void io_bd() { not_available("bd"); }
 void io_beide() { not_available("beide"); }
 void io_beep() { not_available("beep"); }
 void io_bk() { not_available("bk"); }
-void io_doku() { not_available("doku"); }
-void io_printer() { not_available("DR"); }
 void io_E() { not_available("E"); }
 void io_epdpfga() { not_available("epdpfga"); }
 void io_F() { not_available("F"); }
 void io_grafik() { not_available("grafik"); }
 void io_hash() { not_available("hash"); }
-void io_hashload() { not_available("hashload"); }
-void io_hashsave() { not_available("hashsave"); }
-void io_ihash() { not_available("ihash"); }
-void write_config() { not_available("init"); }
-void io_load() { not_available("load"); }
 void io_ms() { not_available("ms"); }
 void io_n() { not_available("n"); }
-void io_nicht() { not_available("nicht"); }
-void io_nur() { not_available("nur"); }
 void io_p() { not_available("p"); }
 void io_patch() { not_available("patch"); }
-void io_pbfreq() { not_available("pbfreq"); }
-void io_pgn() { not_available("pgn"); }
 void io_phash() { not_available("phash"); }
 void io_R() { not_available("R"); }
 void io_reset() { not_available("reset"); }
 void io_rr() { not_available("rr"); }
-void io_save() { not_available("save"); }
-void io_spiegel() { not_available("spiegel"); }
 void io_sys() { not_available("sys"); }
 void io_v() { not_available("v"); }
 void io_vv() { not_available("vv"); }

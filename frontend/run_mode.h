@@ -6,6 +6,8 @@
 #include "base/run_flags.h"
 #include "board/search_data.h"
 #include "setup/table_setup.h"
+#include "tables/bitbase_probe.h"
+#include "tables/tb_probe.h"
 
 // Run-mode flags (0 or 1).
 extern int pb_allowed;     // pondering may be switched on in the line modes

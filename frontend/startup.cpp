@@ -37,9 +37,9 @@ void release_at_end() {
   }
   stop_worker();
   section_remove_own_names();
-  if (logfile) {
-    std::fclose(logfile);
-    logfile = nullptr;
+  if (FILE* log = logfile) {
+    logfile = nullptr;  // another thread may still be logging
+    std::fclose(log);
   }
 }
 
@@ -51,7 +51,8 @@ void init_env() {
   std::atexit(exit_handler);
   install_signal(SIGILL, crash_handler);
   install_signal(SIGFPE, crash_handler);
-  install_signal(SIGTERM, crash_handler);
+  // stdio, the heap and localtime are not safe in a handler: the listing needs all three.
+  if (!handle_signal_in_thread(SIGTERM, crash_handler)) install_signal(SIGTERM, crash_handler);
   if (protocol_mode) ignore_signal(SIGINT);
   ignore_signal(SIGPIPE);  // a closed pipe gives an error return instead of ending us
 

@@ -18,6 +18,7 @@
 #include "run_mode.h"
 #include "search/diag_section.h"
 #include "search/hash_table.h"
+#include "search/learn_file.h"
 #include "search/search_limits.h"
 #include "system/child_process.h"
 #include "system/pipe.h"

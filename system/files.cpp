@@ -1,7 +1,9 @@
 #include "system/files.h"
 
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool is_null_device(const char* name) { return name && strcasecmp(name, "NUL") == 0; }
 
@@ -49,4 +51,13 @@ bool read_bounded_line(FILE* f, char* out, int size) {
   while (len > 0 && out[len - 1] == '\r') len--;
   if (size > 0) out[len] = 0;
   return true;
+}
+
+int append_to_file(const char* name, const void* data, int size) {
+  if (!name || size < 0) return -1;
+  int fd = open(is_null_device(name) ? "/dev/null" : name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  ssize_t n = write(fd, data, size_t(size));
+  int closed = close(fd);
+  return n == size && closed == 0 ? 0 : -1;
 }

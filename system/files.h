@@ -19,3 +19,5 @@ bool replace_file(const char* from, const char* to);
 // Reads one line of a stream without its line end into out (at most size - 1 characters); the
 // rest of a longer line is dropped. False at the end of the stream.
 bool read_bounded_line(FILE* f, char* out, int size);
+// Appends size bytes to the file (created when missing) in one write; 0, or -1 on an error.
+int append_to_file(const char* name, const void* data, int size);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "system/input_reader.h"
+#include "system/signals.h"
 
 int input_thread_eof;
 char keybuffer[256];
@@ -21,6 +22,7 @@ int requests;   // reads asked for and not yet started
 bool running;
 
 void thread_main() {
+  block_async_signals();  // signals are the main program's to take
   for (;;) {
     {
       std::unique_lock<std::mutex> guard(lock);

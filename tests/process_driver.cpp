@@ -70,7 +70,8 @@ bool Child::wait_for_handler(int sig, int timeout_ms) {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-      if (line.rfind("SigCgt:", 0) == 0) {
+      // Caught by a handler, or blocked in the main thread for a thread that waits for it.
+      if (line.rfind("SigCgt:", 0) == 0 || line.rfind("SigBlk:", 0) == 0) {
         unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
         if (mask & (1ull << (sig - 1))) return true;
       }

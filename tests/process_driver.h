@@ -30,7 +30,8 @@ class Child {
   int pid() const { return pid_; }
   void send(const std::string& text);
   void close_input();
-  // Waits until the program handles the signal sig (it has installed its handler).
+  // Waits until the program handles the signal sig (it has installed its handler, or blocked
+  // the signal for the thread that waits for it).
   bool wait_for_handler(int sig, int timeout_ms);
   // Reads the next line of its output (without the line end); false at the end or the timeout.
   bool read_line(std::string& line, int timeout_ms);

@@ -206,3 +206,8 @@ void san_to_intern(const char* text, MOVE* out) {
   }
   log_printf("\n");
 }
+
+void norm_castling(char* text) {
+  if (std::strncmp(text, "0-0-0", 5) == 0 || std::strncmp(text, "o-o-o", 5) == 0) std::memcpy(text, "O-O-O", 5);
+  else if (std::strncmp(text, "0-0", 3) == 0 || std::strncmp(text, "o-o", 3) == 0) std::memcpy(text, "O-O", 3);
+}

@@ -14,3 +14,6 @@ void san_body(char* out, MOVE m);
 // The zugliste move that the SAN text names, or 0. Rebuilds zugliste unless a ponder search runs;
 // a move found among the pseudo-legal moves may be illegal and zugliste is then pseudo-legal.
 void san_to_intern(const char* text, MOVE* out);
+// Castling spelt with zeros or in lower case at the start of text ("0-0-0", "o-o") becomes
+// "O-O-O" or "O-O" in place; only the first characters are looked at.
+void norm_castling(char* text);

@@ -19,10 +19,11 @@ const char* skip_space(const char* p) {
   return p;
 }
 
-// Reads lines until one holds more than white space; false at the end of the file.
+// Reads lines until one holds more than white space; false at the end of the file or at a
+// line too long to hold.
 bool next_text_line(FILE* f, char* line, int maxlen) {
   while (!*skip_space(line))
-    if (!std::fgets(line, maxlen, f)) {
+    if (read_pgn_line(f, line, maxlen) != PGN_LINE_OK) {
       line[0] = 0;
       return false;
     }
@@ -63,6 +64,24 @@ PGN_TAG pgn_tags[PGN_TAG_COUNT] = {
     {"Result", values[RESULT], 1}, {"SetUp", values[SETUP], 0}, {"FEN", values[FEN_TAG], 0},
 };
 
+int read_pgn_line(FILE* f, char* line, int size) {
+  int len = 0, c;
+  bool any = false, too_long = false;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (len < size - 1) line[len++] = char(c);
+    else too_long = true;
+    if (c == '\n') break;
+  }
+  if (size > 0) line[too_long ? 0 : len] = 0;
+  if (!any) return PGN_LINE_END;
+  if (too_long) {
+    log_printf("PGN-Zeile laenger als %d Zeichen ueberlesen\n", size - 1);
+    return PGN_LINE_TOO_LONG;
+  }
+  return PGN_LINE_OK;
+}
+
 int getgameinfo(FILE* f, char* line, char* gameinfo, char** fen, int maxlen) {
   *fen = nullptr;
   // 1. The first line with text must be a tag line.
@@ -82,7 +101,7 @@ int getgameinfo(FILE* f, char* line, char* gameinfo, char** fen, int maxlen) {
   int count = 0;
   do {
     if (!read_tag(line, &count)) return -1;
-    if (!std::fgets(line, maxlen, f)) line[0] = 0;
+    if (read_pgn_line(f, line, maxlen) != PGN_LINE_OK) line[0] = 0;
     if (!next_text_line(f, line, maxlen)) break;
   } while (*skip_space(line) == '[');
   // 4. The place: Site and Event.

@@ -29,7 +29,6 @@ void (*hash_size_question)(int*, int*);
 uint32_t analysis_number;
 volatile std::sig_atomic_t worker_ending;
 int hash_config_kb;
-void (*send_ihsh_hook)();
 
 namespace {
 
@@ -47,6 +46,7 @@ bool locks_fit(const HASH_ENTRY* e, uint32_t key_lo, uint32_t key_hi) {
 // The stored move is still pseudo-legal in the current position.
 bool move_fits(MOVE m) {
   int from = move_from(m), to = move_to(m);
+  if (from > 63 || to > 63) return false;
   PIECE c = mailbox[from];
   if (!c || colour_of[c] != jntm || kind_bits[c] != (m & MV_KIND)) return false;
   if (move_captured(m) == mailbox[to] && (attack_map[to] & sq_bit(from))) return true;
@@ -60,6 +60,7 @@ bool move_fits(MOVE m) {
 // The weaker test of the two lookups without a depth test.
 bool move_fits_loosely(MOVE m) {
   int from = move_from(m), to = move_to(m);
+  if (from > 63 || to > 63) return false;
   PIECE c = mailbox[from];
   if (!c || colour_of[c] != jntm || move_captured(m) != mailbox[to]) return false;
   return (attack_map[to] & sq_bit(from)) || c == pawn_code[jntm] || (m & MV_CASTLE);

@@ -49,7 +49,6 @@ void stop_analysis();
 // In a worker: its search must stop (stopped by the engine, or the engine is gone).
 bool stop_requested();
 extern int hash_config_kb;        // the budget in KB that built the current table
-extern void (*send_ihsh_hook)();  // tells the worker that the shared table was cleared
 // Entry count of the chosen size, 0 without a table.
 uint32_t hash_entries();
 // Address of the slot that a key selects in the table of a side (tests and the dump).

@@ -171,15 +171,27 @@ bool capture_checks(MOVE m) {
   return straight ? (k == K_ROOK || k == K_QUEEN) : (k == K_BISHOP || k == K_QUEEN);
 }
 
+// The word is the move of the man c from -> to as the generators make it (a table filled from a
+// file may hold any word).
+bool generated_form(MOVE hm, PIECE c, int from, int to) {
+  PIECE x = mailbox[to];
+  if (c == pawn_code[jntm] && !x) return false;
+  MOVE word = kind_bits[c] | x | MOVE(from) << 16 | MOVE(to) << 24 | (x ? MV_CAPTURE : 0);
+  MOVE rest = hm & ~(MV_RIGHTS | MV_BAD);
+  if (c == pawn_code[jntm] && (to >= 56 || to < 8)) return (rest & ~MV_PROMO_IDX) == (word | MV_PROMO);
+  return rest == word;
+}
+
 // Tries the hash move first; returns its index, or -1 when it cannot be played here.
 int try_hash_move(int p, MOVE hm) {
   hm &= ~(MV_TRIED | MV_CHECK | MV_MATE);
   int from = move_from(hm), to = move_to(hm);
+  if (from > 63 || to > 63) return -1;
   PIECE c = mailbox[from];
   if (!c || colour_of[c] != jntm) return -1;
   int first = jntw;
   if (move_captured(hm) == mailbox[to] && (attack_map[to] & sq_bit(from)) && kind_bits[c] == (hm & MV_KIND) &&
-      !(hm & MV_CASTLE)) {
+      !(hm & MV_CASTLE) && generated_form(hm, c, from, to)) {
     if (jntw >= MOVELIST_SIZE) return -1;
     movelist[jntw] = hm;
     mvorder[jntw] = see(jntm == WHITE, from, to);

@@ -24,6 +24,7 @@
 #include "search/diag_section.h"
 #include "search/hash_table.h"
 #include "search/move_picker.h"
+#include "search/root_tables.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_root.h"
@@ -104,6 +105,7 @@ bool build_root_list() {
   gen_moves_from(tmloc[jntm]);
   if (node->castling) gen_castling();
   int end = jntw;
+  tablebase_filter(1, end);
   for (int i = 1; i < end; i++) {
     MOVE m = movelist[i];
     if ((restrict_count && !in_list(restrict_list, restrict_count, m)) || in_list(avoid_list, avoid_count, m))
@@ -122,6 +124,8 @@ bool build_root_list() {
     int v;
     if (hash_on && get_hash_value(&v)) {
       mvvalue[i] = v;
+    } else if (probe_egtb_node()) {
+      mvvalue[i] = bestv[1];
     } else {
       run_evaluator();
     }
@@ -358,16 +362,18 @@ int search() {
   beta[0] = beta[1] = ZV;
   alpha[0] = alpha[1] = -ZV;
   hash_tried = hash_found = 0;
+  clear_table_counts();
   maxposval = 0;
   mvi[-1] = 0;
   int saved_maxply = maxply;
-  int v = root_static_value();
+  int v;
+  if (mate_search || !root_table_value(&v)) v = root_static_value();
   if (mate_search) {
     alpha[0] = 32765 - maxply;
     beta[0] = ZV;
   } else {
-    alpha[0] = v - window;
-    beta[0] = v + window;
+    alpha[0] = max2(v - window, -ZV);
+    beta[0] = min2(v + window, ZV);
   }
   iteration = 1;
   node->depth = 1;
@@ -397,9 +403,11 @@ int search() {
   }
   if (!mate_search) {
     maxply = MAX_PLY;
-    int r = root_static_value();
-    alpha[0] = r - window;
-    beta[0] = r + window;
+    if (!tb_use || !tb_root_flag) {
+      int r = root_static_value();
+      alpha[0] = r - window;
+      beta[0] = r + window;
+    }
   }
   hashage = uint8_t(zugnr & 0xff);
   if (kvarmode > 1 || kvarmode < 0) log_printf("search kvarmode %d\n", kvarmode);
@@ -657,6 +665,7 @@ int search() {
   }
   if (!new_best_in_iteration && last_iteration_value != -ZV) bestv[0] = last_iteration_value;
   print_search_stats(logfile);
+  log_table_counts();
   if (bstmv[0] <= 0 && PV_len[0] > 0)
     for (int i = 1; i < lndx[1]; i++)
       if (((movelist[i] ^ PV[0][0]) & 0xffff01ffu) == 0) bstmv[0] = i;

@@ -21,7 +21,6 @@ int post = 1;
 int logall = 1;
 int ucidebug;
 int tb_root_flag, tb_root_value;
-long tbhits, ntb_probes;
 long eval_normal, eval_lazy, eval_pruned, eval_special;
 int multipv_rank = 1;
 

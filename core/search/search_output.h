@@ -3,11 +3,12 @@
 
 #include <cstdio>
 
+#include "tables/tb_probe.h"  // tbhits, ntb_probes
+
 extern int post;        // thinking output in the line modes
 extern int logall;      // progress lines also go to the log
 extern int ucidebug;    // UCI protocol lines are logged
 extern int tb_root_flag, tb_root_value;  // the root value comes from the tablebases
-extern long tbhits, ntb_probes;
 extern long eval_normal, eval_lazy, eval_pruned, eval_special;  // evaluation counts
 extern int multipv_rank;                  // rank of the root move being reported
 

@@ -7,4 +7,3 @@ int maxzgz = 3600;
 int swnojmtk = 0;
 int swhistory = 1;
 int inter = 1;
-int bbsearch, bbsearch1, bbpsearch, bbpsearch1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "eval/eval_vars.h"
+#include "tables/bitbase_probe.h"  // the bitbase flags bbsearch ...
 
 extern int window;    // aspiration window
 extern int poswin;    // window of the lazy evaluation in the quiescence search
@@ -10,4 +11,3 @@ extern int maxzgz;    // longest time per move in seconds
 extern int swnojmtk;  // razoring at the horizon
 extern int swhistory; // history heuristic
 extern int inter;     // polls may read input during a normal search
-extern int bbsearch, bbsearch1, bbpsearch, bbpsearch1;  // bitbase use in the search

@@ -9,6 +9,7 @@
 #include "eval/evaluator_call.h"
 #include "search/hash_table.h"
 #include "search/move_picker.h"
+#include "search/node_tables.h"
 #include "search/search_vars.h"
 
 int polling;
@@ -112,6 +113,11 @@ int search_tree() {
         nullok = 1;
         nonull = 0;
         if (probe_hash()) {
+          step = FINISH;
+          break;
+        }
+        // 5.-6. Bitbases and tablebases.
+        if (probe_node_tables()) {
           step = FINISH;
           break;
         }

@@ -14,11 +14,6 @@
 char ntb_path[TABLE_PATH_SIZE];
 int ntbcacheMB;
 char* ntbcache;
-int tb_men;
-int tb_use;
-char bbpath[TABLE_PATH_SIZE];
-int n_ktbkt, n_kdbkd, n_kppkp;
-int bb5_ok, bbp_ok;
 
 namespace {
 
@@ -30,7 +25,7 @@ const char* env_either(const char* upper, const char* lower) {
 // Counts the bitbase files of one kind for the squares a2 .. d7.
 int count_bitbases(const char* kind) {
   int n = 0;
-  char name[TABLE_PATH_SIZE + 32];
+  char name[BBPATH_SIZE + 32];
   for (char file = 'a'; file <= 'd'; file++)
     for (char rank = '2'; rank <= '7'; rank++) {
       std::snprintf(name, sizeof name, "%s%s%c%c.bit", bbpath, kind, file, rank);

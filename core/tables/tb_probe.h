@@ -1,6 +1,14 @@
-// The tablebase probe of a search-board position.
+// The tablebase probe of a search-board position, and its in-tree form.
 #pragma once
 
-// 1 with the score (side to move's view) in *value when the tables know the position, else 0.
-// The glue to the tablebase kit is not there yet: always 0.
+extern int tb_men;       // largest number of men of the registered tablebases, 0 none
+extern int tb_use;       // tablebases may be probed in this search
+extern long ntb_probes;  // in-tree probes tried
+extern long tbhits;      // in-tree probes that found a value
+
+// 1 with the score (side to move's view, mates as distances from this ply) in *value when the
+// tables know the position, else 0. The ply selects the en-passant square; side is not used.
 int probe_egtb(int ply, int side, int* value);
+// Probes the current node when tablebases are in use and its men are few enough; 1 when the
+// node's value came from the tables (in bestv[jntk], mates measured from the root), else 0.
+int probe_egtb_node();

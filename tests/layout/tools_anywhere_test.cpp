@@ -21,6 +21,7 @@ const ToolCase tool_cases[] = {
     {"perft_bench", {"3", "2"}, "total"},
     {"search_bench", {"2"}, "(depth 2)"},
     {"eval_bench", {"1"}, "checksum"},
+    {"tb_bench", {"2"}, "total"},
 };
 
 void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.name; }
