@@ -3,6 +3,7 @@
 // word must name every search the worker was asked for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int WAIT_MS = 20000;
+constexpr const char* GTB_DIR = "/usr/share/gaviotatb/gtb1";  // Debian's three-men tables
 
 struct SessionCase {
   const char* name;
@@ -67,6 +69,12 @@ const SessionCase session_cases[] = {
      join({{"init 5120 0 1", "ihsh", "ihsh", "strt"},
            search_settings(1),
            {"anal 1", "fhsh", "rhsh 8192", "strt", "move e2e4", "anal 1", "quit"}})},
+    {"tablebase_root_filter_clears_the_table",
+     {"setoption name SMP Processes value 2", "setoption name NalimovPath value " + std::string(GTB_DIR), "isready",
+      "position fen 8/8/8/4k3/8/8/3BK3/8 w - - 0 1", "go depth 1|1"},
+     join({{"init 5120 3 1", "ihsh", "ihsh", "fenp 8/8/8/4k3/8/8/3BK3/8 w - - 0 1"},
+           search_settings(1),
+           {"anal 1", "ihsh", "quit"}})},
     {"a_worker_started_after_the_handshake_gets_the_tables_size",
      {"setoption name Hash value 8", "isready", "setoption name SMP Processes value 2",
       "position startpos moves d2d4", "go depth 1|1"},
@@ -77,6 +85,8 @@ class PipeProtocol : public testing::TestWithParam<SessionCase> {};
 
 TEST_P(PipeProtocol, SessionGivesExactlyTheseMessages) {
   const SessionCase& c = GetParam();
+  for (const std::string& line : c.lines)
+    if (line.find(GTB_DIR) != std::string::npos && !std::filesystem::exists(GTB_DIR)) GTEST_SKIP() << "no tables";
   TempDir dir;
   copy_program_file("MirkolUCI", dir.path.string());
   copy_program_file("kbk.bit", dir.path.string());
