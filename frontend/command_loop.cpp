@@ -87,7 +87,7 @@ void read_while_pondering(char* out, int size) {
     if (smp_processes > 1 && worker_resync) sync_worker();
     int r = search();
     if (r >= 0) {
-      write_stop_word(1);
+      stop_analysis();
       stop_pondering();
       log_printf("gi: search vorzeitig fertig!\n");
     } else {

@@ -32,8 +32,7 @@ bool on_board(MOVE m) { return move_from(m) < 64 && move_to(m) < 64; }
 // The worker's record as it stands now; false while the section is not mapped.
 bool worker_record(int32_t out[DIAG_WORDS]) {
   if (!diag_view) return false;
-  for (int k = 0; k < DIAG_WORDS; k++)
-    out[k] = std::atomic_ref<int32_t>(diag_view[WORKER].word[k]).load(std::memory_order_relaxed);
+  for (int k = 0; k < DIAG_WORDS; k++) out[k] = diag_word(&diag_view[WORKER], k);
   return true;
 }
 

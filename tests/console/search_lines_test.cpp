@@ -3,6 +3,8 @@
 // of a real UCI search.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <chrono>
 #include <vector>
 
@@ -102,7 +104,7 @@ class UciBlock : public ::testing::Test {
     iteration = 5;
     nmoves[0] = 2;
     std::vector<int32_t> worker = record(77, 4, 1, 0, opening);
-    for (int k = 0; k < DIAG_WORDS; k++) records_[1].word[k] = worker[size_t(k)];
+    std::memcpy(&records_[1], worker.data(), sizeof records_[1]);
     diag_view = records_;
   }
   void TearDown() override {
@@ -126,7 +128,7 @@ TEST_F(UciBlock, TwoProcessesPrintBothLinesOnAChange) {
                             "info string ---------------------------\n";
   EXPECT_EQ(printed(), block);
   EXPECT_EQ(printed(), "");
-  records_[1].word[DIAG_NODES] = 78;
+  records_[1].nodes = 78;
   EXPECT_EQ(printed(), "info string  5/ 2        100 d2-d4  e7-e5  \n"
                        "info string  4/ 1         78 e2-e4  \n"
                        "info string ---------------------------\n");
