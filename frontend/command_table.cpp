@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config_file.h"
+#include "console_commands.h"
 #include "edition.h"
 #include "game_file.h"
 #include "book_commands.h"

@@ -1,6 +1,5 @@
 // Points where an edition's extras attach to the shared front end. Every slot starts as an
 // operation that does nothing (or says "not mine"); the older console edition fills them.
-// The search polls count one more input source, key_input's extra_input_waiting.
 #pragma once
 
 #include "base/types.h"
@@ -9,7 +8,8 @@ struct EDITION_HOOKS {
   // A line in place of the next line of standard input (at most size - 1 characters, no line
   // end); false: read standard input.
   bool (*read_line)(char* out, int size);
-  // The key-line editor's work in place of reading keys: 1 line ended, 0 not yet; -1 not mine.
+  // The key-line editor's work (also for the console's ponder search) in place of reading keys:
+  // 1 line ended, 0 not yet; -1 not mine.
   int (*edit_keyline)();
   // A game was set up and is about to start.
   void (*game_start)();

@@ -32,7 +32,6 @@ int swrfpv;
 int swshorttest;
 int swsummary;
 int swmate = 1;
-int swsmppv = 1;
 int swz = 1;
 
 namespace {

@@ -5,9 +5,7 @@
 #include <ctime>
 
 #include "base/display_hooks.h"
-#include "base/key_input.h"
 #include "base/log_streams.h"
-#include "board/search_data.h"
 #include "command_loop.h"
 #include "edition_hooks.h"
 #include "file_commit.h"
@@ -115,21 +113,25 @@ bool read_opponent_line(char* out, int size) {
   }
 }
 
-// The key-line editor in autoplay mode.
+// The key-line editor in autoplay mode, which the console's ponder search polls: the opponent's
+// line, once it is there, ends the ponder search and waits in keybuffer; so does "resign" when
+// it did not come in time.
 int edit_opponent_keyline() {
   if (!autoplay.on) return -1;
-  if (!(autoopenmove() && autogetmove())) return 0;
-  keybuffer[autoplay.word_end] = 0;
+  if (!autoplay.wait_start) autoplay.wait_start = now();
+  if (autoopenmove() && autogetmove()) {
+    keybuffer[autoplay.word_end] = 0;
+  } else if (waited_too_long()) {
+    log_printf("autoplay: keine Zeile in %s seit %lld Sekunden, der Gegner gibt auf\n", autoplay.oppfile,
+               wait_limit());
+    std::snprintf(keybuffer, sizeof keybuffer, "resign");
+  } else {
+    return 0;
+  }
+  autoplay.wait_start = 0;
   keylen = 0;
   keyline_done = 1;
   return 1;
-}
-
-// While the engine ponders, the opponent's file counts like a pressed key.
-bool opponent_line_waiting() {
-  if (!autoplay.on || !inpb) return false;
-  if (!autoplay.wait_start) autoplay.wait_start = now();
-  return file_exists(autoplay.oppfile) || waited_too_long();
 }
 
 void game_start() {
@@ -306,5 +308,4 @@ void install_autoplay_hooks() {
   edition_hooks.no_game_question = in_autoplay;
   edition_hooks.after_engine_move = after_engine_move;
   edition_hooks.time_overstep = time_overstep;
-  extra_input_waiting = opponent_line_waiting;
 }

@@ -50,5 +50,5 @@ int autogetmove();
 // Seconds without a line after which the opponent counts as having resigned: a minute and the
 // longest a move may take at the current level.
 long long autoplay_wait_seconds();
-// Fills the edition hooks and the polls' input source with the autoplay's routines.
+// Fills the edition hooks with the autoplay's routines.
 void install_autoplay_hooks();

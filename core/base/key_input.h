@@ -7,11 +7,10 @@ extern char keys_during_search[KEYS_LINE_SIZE];  // a line caught by a poll, run
 extern int got_key_during_search;                // its first character, 0 none
 extern int stop_line_seen;                       // the poll took a "stop" line in this search
 
-// One more source of waiting input that counts like a pressed key (the older edition's move
-// file); answers false until an edition sets it.
-extern bool (*extra_input_waiting)();
-
 // True when input is waiting.
 bool key_available();
-// The next input character; -1 at the end of input.
+// The next input character, 0..255 (0 also for a console key to ignore); -1 at the end of input.
 int read_key();
+// The console ponder search's keys: gathers what was typed, true when the typed line was
+// ended (or the input ended). Until the front end sets it, any waiting key ends the search.
+extern bool (*ponder_keys)();

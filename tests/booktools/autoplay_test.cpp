@@ -2,13 +2,12 @@
 // and the match set up by autofile.
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "autoplay.h"
-#include "base/key_input.h"
-#include "board/search_data.h"
 #include "book_tools_support.h"
 #include "command_loop.h"
 #include "edition_hooks.h"
@@ -167,25 +166,27 @@ TEST_F(BookToolsTest, GameFileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(dir_.read("match.002").rfind("[Event ", 0), 0u);
 }
 
-// While the engine ponders, the opponent's file counts as input waiting; the key-line editor
-// then takes its line.
-TEST_F(BookToolsTest, OpponentsFileEndsPondering) {
+// The key-line editor, which the console's ponder search polls, takes the opponent's line once
+// it is complete, and "resign" when none came in time.
+TEST_F(BookToolsTest, KeyLineEditorTakesTheOpponentsLine) {
   install_autoplay_hooks();
   autoplay.on = 1;
   std::snprintf(autoplay.oppfile, sizeof autoplay.oppfile, "%s", (dir_.path / "weiss.zug").c_str());
-  inpb = 1;
-  EXPECT_FALSE(extra_input_waiting());
-  dir_.write("weiss.zug", "g1f3\n");
-  EXPECT_TRUE(extra_input_waiting());
-  inpb = 0;
-  EXPECT_FALSE(extra_input_waiting());  // outside pondering the search reads no move file
   keyline_done = 0;
+  EXPECT_EQ(edit_keyline(), 0);
+  dir_.write("weiss.zug", "g1f3");
+  EXPECT_EQ(edit_keyline(), 0);
+  dir_.write("weiss.zug", "g1f3\n");
   EXPECT_EQ(edit_keyline(), 1);
   EXPECT_EQ(keyline_done, 1);
   EXPECT_STREQ(keybuffer, "g1f3");
   EXPECT_FALSE(dir_.has("weiss.zug"));
-  EXPECT_EQ(edit_keyline(), 0);
+  keyline_done = 0;
+  autoplay.wait_start = long(std::time(nullptr)) - autoplay_wait_seconds() - 1;
+  EXPECT_EQ(edit_keyline(), 1);
+  EXPECT_STREQ(keybuffer, "resign");
   keybuffer[0] = 0;
+  keyline_done = 0;
 }
 
 TEST_F(BookToolsTest, AutofileNamesTheFilesByTheFirstGamesColour) {
