@@ -15,6 +15,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "command_table.h"
+#include "edition_hooks.h"
 #include "game_state.h"
 #include "move_entry.h"
 #include "notation/notation_san.h"
@@ -56,7 +57,12 @@ int last_key;
 }
 
 
+// A line of standard input, or of the source an edition puts in its place.
 void read_stdin_line(char* out, int size) {
+  if (edition_hooks.read_line(out, size)) {
+    input_line_length = int(std::strlen(out));
+    return;
+  }
   input_line_length = input_read_line(out, size);
   if (input_line_length < 0) end_of_input();
 }
@@ -232,7 +238,7 @@ Dispatch dispatch_word(MOVE* move) {
   cut_newline(command_word);
   int row = find_command(command_word);
   if (row >= 0) {
-    const COMMAND_ENTRY& c = command_table[row];
+    const COMMAND_ENTRY& c = command_row(row);
     got_key_during_search = 0;
     if (c.stop_pondering && inpb) stop_pondering();
     c.handler();
@@ -296,6 +302,8 @@ void ICS_input(const char* prompt, const char* format, void* out, int maxlen) {
 }
 
 int edit_keyline() {
+  int edition_line = edition_hooks.edit_keyline();
+  if (edition_line >= 0) return edition_line;
   while (key_available()) {
     int c = read_key();
     if (c < 0) return 0;  // the end of input: the next read ends the program

@@ -4,6 +4,7 @@
 
 #include "config_file.h"
 #include "console_commands.h"
+#include "edition.h"
 #include "game_file.h"
 #include "book_commands.h"
 #include "game_listing.h"
@@ -122,5 +123,12 @@ const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
 int find_command(const char* word) {
   for (int i = 0; command_table[i].name; i++)
     if (std::strcmp(command_table[i].name, word) == 0) return i;
+  if (const COMMAND_ENTRY* extra = edition_commands())
+    for (int i = 0; extra[i].name; i++)
+      if (std::strcmp(extra[i].name, word) == 0) return COMMAND_COUNT + i;
   return -1;
+}
+
+const COMMAND_ENTRY& command_row(int row) {
+  return row < COMMAND_COUNT ? command_table[row] : edition_commands()[row - COMMAND_COUNT];
 }

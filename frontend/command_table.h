@@ -12,5 +12,7 @@ struct COMMAND_ENTRY {
 constexpr int COMMAND_COUNT = 97;
 extern const COMMAND_ENTRY command_table[COMMAND_COUNT + 1];  // ended by a row of zeros
 
-// Row of the command named exactly word, or -1.
+// Row of the command named exactly word, or -1; the edition's own rows follow the table's.
 int find_command(const char* word);
+// The row find_command named.
+const COMMAND_ENTRY& command_row(int row);

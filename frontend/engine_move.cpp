@@ -18,6 +18,7 @@
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
+#include "edition_hooks.h"
 #include "game_state.h"
 #include "move_entry.h"
 #include "opening_book.h"
@@ -255,6 +256,7 @@ int play_engine_move(MOVE move, long cpu_search) {
   update_board(move);
   nodes -= 1;
   if (zugnr <= MAX_PARTIEZUEGE) game_moves[zugnr] = move;
+  edition_hooks.after_engine_move(move);
   display_hooks.show_my_move(move);
   if (swsummary && summary_file) summary_position_line();
   if (prnfile) print_gamemove(move);

@@ -13,6 +13,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "engine_move.h"
 #include "game_setup.h"
 #include "game_state.h"
@@ -25,6 +26,7 @@
 #include "run_mode.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
+#include "startup.h"
 #include "switch_table.h"
 #include "system/console.h"
 #include "system/input_thread.h"
@@ -222,7 +224,7 @@ Step after_move() {
   jntk = 0;
   if (Partieende != GAME_RUNNING && go_moves == 0) {
     if (protocol_mode && !uci_mode) report_ics_result();
-    return Step::LEGAL_MOVES;
+    return edition_hooks.leave_decided_game() ? Step::GAME_END : Step::LEGAL_MOVES;
   }
   if (Partieende == GAME_RUNNING && go_moves > 0) return Step::ENGINE_TURN;
   return leave_game || Partieende != GAME_RUNNING ? Step::GAME_END : Step::OPPONENT_CLOCK;
@@ -232,6 +234,7 @@ Step after_move() {
 
 void play_game() {
   if (!setup_game()) return;
+  edition_hooks.game_start();
   MOVE move = 0;
   Step step = Step::OPPONENT_CLOCK;
   while (step != Step::GAME_END) {
@@ -289,7 +292,17 @@ void play_game() {
         break;
     }
   }
+  edition_hooks.game_left();
   finish_game();
+}
+
+void play_games() {
+  do {
+    partie_nr++;
+    play_game();
+    end_of_game();
+  } while (!quit_program);
+  goodbye();
 }
 
 // A move line of the line protocols: move number, separator, coordinates ("1. e2e4", "1. ... e7e5").

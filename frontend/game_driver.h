@@ -4,6 +4,8 @@
 
 #include "base/types.h"
 
+// Plays games one after the other until the program is to end, then says goodbye.
+void play_games();
 // Plays one game; returns when the game is left.
 void play_game();
 // Shows the result of the game and decides whether another one follows (quit_program).

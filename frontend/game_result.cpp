@@ -8,6 +8,7 @@
 #include "base/log_streams.h"
 #include "board/draw_tests.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "epd_answer.h"
 #include "game_state.h"
 #include "log_files.h"
@@ -124,7 +125,7 @@ void end_of_game() {
   if (new_game_request) {
     quit_program = 0;
     new_game_request = 0;
-  } else if (protocol_mode) {
+  } else if (protocol_mode || edition_hooks.no_game_question()) {
     quit_program = 1;
   } else {
     char answer[16];

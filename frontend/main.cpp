@@ -190,11 +190,6 @@ int main(int argc, char** argv) {
   if (!protocol_mode && !uci_mode && !stdin_is_console()) choose_mode_by_first_line();
   if (stdout_is_console() && argc == 1) intro();
 
-  do {
-    partie_nr++;
-    play_game();
-    end_of_game();
-  } while (!quit_program);
-  goodbye();
+  play_games();
   return 0;
 }

@@ -8,6 +8,8 @@
 #include "command_loop.h"
 #include "game_state.h"
 
+int promotion_prompt_off;
+
 namespace {
 
 bool legal(MOVE m) { return !(m & MV_BAD); }
@@ -20,7 +22,7 @@ bool same_promotion_as_previous(int i) {
 
 // Promotion index asked at the console: T rook, S knight, L bishop, D or nothing queen.
 int ask_promotion() {
-  if (prnfile) return 0;
+  if (prnfile || promotion_prompt_off) return 0;
   for (;;) {
     char answer[16];
     ICS_input("Umwandlung in (t,s,l,d): ", "all", answer, sizeof answer);

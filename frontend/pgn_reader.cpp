@@ -98,6 +98,8 @@ void report_bad_token(const char* token, size_t len, int ply) {
   display_hooks.show_message(text);
 }
 
+}  // namespace
+
 // Plays game_moves[*ply] on board and records the position it gives, with clean clocks.
 void record_ply(int* ply) {
   MOVE m = game_moves[*ply];
@@ -118,8 +120,6 @@ void record_ply(int* ply) {
   zugnr = saved;
   (*ply)++;
 }
-
-}  // namespace
 
 int pgn_game_number(const char* name, size_t* name_len) {
   size_t len = std::strlen(name);

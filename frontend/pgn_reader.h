@@ -25,6 +25,9 @@ enum : int {
 int load_pgnfile(FILE* f, const char* gamfilnam, char* line, int maxplies);
 // Plays the movetext of line (and of the lines a comment or variation spans) from ply *ply on.
 int read_movetext(FILE* f, char* line, int* ply);
+// Plays game_moves[*ply] on board and records the position it gives as ply *ply of the game
+// record, with clean clocks and its history; *ply moves on.
+void record_ply(int* ply);
 // Finds the legal move the token at text names and stores it as game_moves[ply]; the
 // characters used, or -1 (reported).
 int decode_sanmove(const char* text, int ply);

@@ -10,6 +10,7 @@
 #include "base/run_flags.h"
 #include "board/board.h"
 #include "board/search_data.h"
+#include "edition_hooks.h"
 #include "engine_move.h"
 #include "game_state.h"
 #include "search/search_limits.h"
@@ -133,6 +134,7 @@ void book_engine_move(int real_secs, long cpu_now_ms, long cpu_start_ms, long cp
         log_printf("Zeitueberschreitung !\n");
         display_hooks.show_message("COMPUTER UEBERSCHREITET ZEIT");
         time_over_shown = 1;
+        edition_hooks.time_overstep();
       }
     } else {
       log_printf("Partieende ist %d, keine Zeiterhoehung!\n", Partieende);
