@@ -5,6 +5,7 @@
 
 #include "base/game_record.h"
 #include "base/log_streams.h"
+#include "base/move_text.h"
 #include "base/value_text.h"
 #include "board/board.h"
 #include "board/game_moves.h"
@@ -44,13 +45,19 @@ void append_ce_pv(char* line) {
   game_end = 1;
   init_db();
   for (int i = 0; i < PV_len[0] && i < PLY_ARRAY && PV[0][i] != 0; i++) {
+    // The move as the legal list has it, with its check and mate marks; the line ends at a
+    // move that is not legal here.
     gen_game_moves();
+    MOVE m = 0;
+    for (int k = 1; k < zugliste_len && !m; k++)
+      if (!(zugliste[k] & MV_BAD) && same_move(&zugliste[k], &PV[0][i])) m = zugliste[k];
+    if (!m) break;
     char san[SAN_TEXT_SIZE];
-    intern_to_san(PV[0][i], san);
+    intern_to_san(m, san);
     if (san[0] != ' ') append(line, " ");
     append(line, san);
     init_db();
-    update_board(PV[0][i]);
+    update_board(m);
   }
   append(line, ";");
 }

@@ -57,22 +57,7 @@ void io_resign() {
 void io_ihistory() { init_history(); }
 
 void io_bd() { not_available("bd"); }
-void io_beide() { not_available("beide"); }
-void io_beep() { not_available("beep"); }
-void io_E() { not_available("E"); }
-void io_epdpfga() { not_available("epdpfga"); }
-void io_F() { not_available("F"); }
 void io_grafik() { not_available("grafik"); }
-void io_hash() { not_available("hash"); }
-void io_ms() { not_available("ms"); }
-void io_n() { not_available("n"); }
-void io_p() { not_available("p"); }
 void io_patch() { not_available("patch"); }
-void io_phash() { not_available("phash"); }
-void io_R() { not_available("R"); }
-void io_reset() { not_available("reset"); }
-void io_rr() { not_available("rr"); }
 void io_sys() { not_available("sys"); }
-void io_v() { not_available("v"); }
-void io_vv() { not_available("vv"); }
 

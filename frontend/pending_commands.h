@@ -13,27 +13,12 @@ void io_ihistory();  // ihistory
 
 // Handlers that report that their feature is not available yet.
 void io_bd();
-void io_beide();
-void io_beep();
 void io_debug();
-void io_E();
-void io_epdpfga();
-void io_F();
 void io_grafik();
-void io_hash();
 void io_isready();
-void io_ms();
-void io_n();
-void io_p();
 void io_patch();
-void io_phash();
 void io_position();
-void io_R();
-void io_reset();
-void io_rr();
 void io_setoption();
 void io_stop();
 void io_sys();
-void io_v();
-void io_vv();
 

@@ -29,11 +29,9 @@ int swmono;
 int permbrain;
 int swrecapext = 1;
 int swrfpv;
-int swshorttest;
 int swsummary;
 int swmate = 1;
 int swsmppv = 1;
-int swz = 1;
 
 namespace {
 

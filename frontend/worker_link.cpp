@@ -17,3 +17,7 @@ void start_worker(int hash_kb) {
 void sync_worker() { worker_resync = 0; }
 
 void stop_worker() {}
+
+void send_fhsh() {}
+
+void send_rhsh(int) {}

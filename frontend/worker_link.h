@@ -10,3 +10,7 @@ void start_worker(int hash_kb);
 void sync_worker();
 // Stops a running worker: stop word, "quit", diag section unmapped. Does nothing without one.
 void stop_worker();
+// Tells the worker that the shared table goes ("fhsh"), and that it is back with this size in
+// KB ("rhsh"). No worker is started yet: they do nothing.
+void send_fhsh();
+void send_rhsh(int hash_kb);

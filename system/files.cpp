@@ -61,3 +61,9 @@ int append_to_file(const char* name, const void* data, int size) {
   int closed = close(fd);
   return n == size && closed == 0 ? 0 : -1;
 }
+
+bool same_file(FILE* f, const char* name) {
+  struct stat a, b;
+  if (!f || !name || fstat(fileno(f), &a) != 0 || stat(name, &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}

@@ -21,3 +21,5 @@ bool replace_file(const char* from, const char* to);
 bool read_bounded_line(FILE* f, char* out, int size);
 // Appends size bytes to the file (created when missing) in one write; 0, or -1 on an error.
 int append_to_file(const char* name, const void* data, int size);
+// True when the open stream and the file of that name are one file (same device and inode).
+bool same_file(FILE* f, const char* name);

@@ -274,7 +274,7 @@ TEST(EpdRecords, PositionLineEndsARecord) {
   char line[EPD_LINE_SIZE], text[132], fen[EPD_LINE_SIZE];
   std::fgets(line, sizeof line, f);
   int skipped = 0;
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, fen), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, fen), 1);
   EXPECT_EQ(skipped, 1);
   EXPECT_STREQ(text, "bm Kd2; id \"r1\";");
   EXPECT_STREQ(fen, "4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; id \"r1\";");
@@ -287,11 +287,11 @@ TEST(EpdRecords, SearchGroupTakesItsPositionFromSvfe) {
   char line[EPD_LINE_SIZE], text[132], fen[EPD_LINE_SIZE] = "";
   std::fgets(line, sizeof line, f);
   int skipped = 0;
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, fen), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, fen), 1);
   EXPECT_STREQ(text, "first srch 5");
   EXPECT_STREQ(fen, "4k3/8/8/8/8/8/8/4K3 w - -");
   std::fgets(line, sizeof line, f);
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, nullptr), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, nullptr), 1);
   EXPECT_STREQ(text, " srch 6");
   EXPECT_EQ(skipped, 0);
   std::fclose(f);
@@ -302,7 +302,7 @@ TEST(EpdRecords, TextIsCutToItsBuffer) {
   char line[EPD_LINE_SIZE], text[10], fen[EPD_LINE_SIZE];
   std::fgets(line, sizeof line, f);
   int skipped = 0;
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, fen), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, fen), 1);
   EXPECT_STREQ(text, "c0 \"yyyyy");
   std::fclose(f);
 }
