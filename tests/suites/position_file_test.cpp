@@ -225,6 +225,10 @@ TEST(PositionFiles, FailuresAreReported) {
   MessageCatcher catcher;
   write_position("missing/dump.pos");
   EXPECT_NE(catcher.shown().find("kann Datei missing/dump.pos nicht oeffnen!!!"), std::string::npos);
+  if (std::filesystem::exists("/dev/full")) {
+    write_position("/dev/full");
+    EXPECT_NE(catcher.shown().find("Fehler beim Schreiben von /dev/full"), std::string::npos);
+  }
   tmp.dir().write("empty.pos", "");
   tmp.dir().write("binary.pos", std::string("Ke1\0\1\2ke8\n", 11));
   ScriptedInput input("j\nempty.pos\nn\nj\nbinary.pos\nn\nj\nnone\nn\nj\nnone\nj\nx\n");

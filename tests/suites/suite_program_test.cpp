@@ -125,13 +125,14 @@ TEST(Suite, TtFromPositionFiles) {
   dir.write("tt01.pos", record);
   dir.write("tt02.pos", record);
   dir.write("wac3.pos", "#g1f1 \n!4 PKT\nTd1 Kg1 Bf2 Bg2 Bh2 bf7 bg7 bh7 kg8 \nR0000\nZW\n");
+  dir.write("tt03.pos", "#g1f1 \n!kein Wert\nTd1 Kg1 Bf2 Bg2 Bh2 bf7 bg7 bh7 kg8 \nR0000\nZW\n");
   std::string c = "max_it\n4\nsummary\n";
-  for (const char* f : {"tt01", "tt02", "wac3"}) c += std::string("E\nj\n") + f + "\nx\nn\nG\n";
+  for (const char* f : {"tt01", "tt02", "wac3", "tt03"}) c += std::string("E\nj\n") + f + "\nx\nn\nG\n";
   RunResult r = run_commands(dir, "tt", c);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   std::string sum = dir.read("tt.sum");
   expect_in_order(sum, {"   1:  d1-d8#  ok    ", "  10\n", "   2:  d1-d8#  ok    ", "  10\n",
-                        "wac3:  g1-f1  d1-d8#", "  - \n", "20 Punkte von 24  83% "});
+                        "wac3:  g1-f1  d1-d8#", "  - \n", "   3:  g1-f1  d1-d8#", "20 Punkte von 25  80% "});
 }
 
 // --- Batch EPD analysis.
@@ -169,6 +170,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(Batch, OneLinePerPlayableRecord) {
   TempDir dir;
   std::string tail_record = std::string(4095, 'x') + "4k3/8/8/8/8/8/8/4K3 w - - id \"tail\";";
+  std::string long_record = "4k3/8/8/8/8/8/8/4K2Q w - - c0 \"" + std::string(4062, 'c') + "\";";  // 4095 in all
   dir.write("in.epd",
             "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - bm Qxf7#; id \"mate\";\r\n"
             "8/8/8 w - - id \"bad\";\n"
@@ -180,11 +182,14 @@ TEST(Batch, OneLinePerPlayableRecord) {
                 "7k/6Q1/6K1/8/8/8/8/8 b - - id \"mated\";\n"
                 "7k/5Q2/6K1/8/8/8/8/8 b - - id \"stalemate\";\n"
                 "4k3/8/8/8/8/8/8/4K1NR w - - 0 1\n"
-                "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"back rank\";\n");
+                "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"back rank\";\n" + long_record + "\n");
   RunResult r = run_commands(dir, "cmds", "max_it\n4\nepdpfga\nin\nres\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   std::vector<std::string> out = lines_of(dir.read("res.epd"));
-  ASSERT_EQ(out.size(), 5u) << dir.read("res.epd");
+  ASSERT_EQ(long_record.size(), 4095u);
+  ASSERT_EQ(out.size(), 6u) << dir.read("res.epd");
+  EXPECT_EQ(out[5].rfind(long_record + " pm \"", 0), 0u);
+  EXPECT_EQ(out[5].back(), ';');
   EXPECT_EQ(out[0].rfind("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - bm Qxf7#; id \"mate\"; "
                          "pm \"f3xf7# \"; acd ",
                          0),
@@ -250,6 +255,7 @@ TEST_P(Command, AtTheConsole) {
   const CommandCase& c = GetParam();
   TempDir dir;
   dir.write("mirkol.rc", "logfile=true\n");
+  dir.write("m2.pos", "Ta1 Bb6 ba7 bb7 ka8 lb8 Kc8 \nZW\n");  // mate in 2: Ta1-a6
   RunResult r = run_commands(dir, "cmds", std::string("max_it\n2\n") + c.commands);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   expect_in_order(r.out, c.out);
@@ -284,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NewMoveCutsTheRecord", "A\ne2e4\ne7e5\nr\nd7d5\nv\nr\nv\n",
                     {"e7-e5   zurueckgenommen", "leider schon zu Ende!", "d7-d5   zurueckgenommen", "d7-d5   gezogen"},
                     {}, {}},
+        CommandCase{"EnterWithMateSearch", "E\nj\nm2.pos\nx\nj\n2\nG\n", {"Stellung laden", "du bist Matt in 2 Zuegen"},
+                    {"File: m2.pos\n", "Mattsuche in 2 Zuegen ein\n"}, {}},
         // At the console the side not to move may not stand in check.
         CommandCase{"EditRefusesCheck", "edit\nC\nKe1\nke8\nTe7\nx\n.e7\nx\nR\n",
                     {"Stellung editieren", "Koenig steht im Schach!", "W:    S:  "}, {}, {}}),
