@@ -146,7 +146,11 @@ bool next_word(char* out, int size) {
     }
     int r = line_pending ? 1 : read_record_line(source, line, sizeof line);
     line_pending = false;
-    if (r < 0) report("unbekannter Fehler bei Stellungsdatei");
+    if (r < 0) {
+      char text[POS_NAME_SIZE + 32];
+      std::snprintf(text, sizeof text, "unbekannter Fehler bei %s", pos_file_name);
+      report(text);
+    }
     if (r <= 0 || !take_record_line()) source = nullptr;
   }
   display_hooks.show_board();
