@@ -38,19 +38,6 @@ void append(const char* text) {
   if (used < sizeof line) std::snprintf(line + used, sizeof line - used, "%s", text);
 }
 
-// Opens a file for reading when it is one (a directory opens but cannot be read).
-FILE* open_input(const char* name) {
-  FILE* f = std::fopen(name, "r");
-  if (!f) return nullptr;
-  int c = std::getc(f);
-  if (std::ferror(f)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  if (c != EOF) std::ungetc(c, f);
-  return f;
-}
-
 void message(const char* format, const char* name) {
   char text[FILE_NAME_SIZE + 64];
   std::snprintf(text, sizeof text, format, name);
@@ -137,9 +124,9 @@ void io_epdpfga() {
   for (;;) {
     ICS_input("Gib EPD-Eingabedatei(0=exit): ", "%s", in_name, FILE_NAME_SIZE);
     if (in_name[0] == '0') return;
-    if ((in = open_input(in_name))) break;
+    if ((in = open_readable(in_name))) break;
     std::strcat(in_name, ".epd");
-    if ((in = open_input(in_name))) break;
+    if ((in = open_readable(in_name))) break;
     message("kann EPD_EingabeDatei %s nicht oeffnen", in_name);
   }
   // 2.-3. The output file, never the input itself.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "run_mode.h"
+#include "system/files.h"
 #include "test_summary.h"
 
 char pos_file_name[POS_NAME_SIZE];
@@ -13,20 +14,6 @@ char collection_file[POS_NAME_SIZE] = "xxx";
 namespace {
 
 constexpr int POSITION_NUMBER_LIMIT = 99999;
-
-// Opens a file for reading when it is one (a directory opens but cannot be read).
-FILE* open_readable(const char* name) {
-  FILE* f = std::fopen(name, "r");
-  if (!f) return nullptr;
-  int c = std::getc(f);
-  if (std::ferror(f)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  if (c != EOF) std::ungetc(c, f);
-  else std::rewind(f);
-  return f;
-}
 
 // Searches f from its position for the title line; f is closed when there is none.
 FILE* search_title(FILE* f, const char* title) {
@@ -66,18 +53,8 @@ FILE* open_by_name(const char* n, char* opened, int size) {
 }  // namespace
 
 int read_record_line(FILE* f, char* line, int size) {
-  int len = 0, c;
-  bool any = false, binary = false;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (c == 0 || (c < 0x20 && c != '\t' && c != '\r' && c != '\f' && c != 0x1a)) binary = true;
-    if (len < size - 1) line[len++] = char(c);
-  }
-  if (len > 0 && line[len - 1] == '\r') len--;
-  if (size > 0) line[len] = 0;
-  if (!any) return 0;
-  return binary ? -1 : 1;
+  int r = read_text_line(f, line, size);
+  return r < 0 ? 0 : (r & LINE_BINARY) ? -1 : 1;
 }
 
 bool is_title_line(const char* line, const char* title) {

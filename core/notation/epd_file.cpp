@@ -6,6 +6,7 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "notation/fen_epd.h"
+#include "system/files.h"
 
 namespace {
 
@@ -21,17 +22,9 @@ void append_text(char* out, int size, const char* from) {
 }  // namespace
 
 int read_epd_text(FILE* f, char* line, int size) {
-  int len = 0, c;
-  bool any = false, too_long = false;
-  while ((c = std::getc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (len < size - 1) line[len++] = char(c);
-    else too_long = true;
-  }
-  if (size > 0) line[len] = 0;
-  if (!any) return 0;
-  if (too_long) {
+  int r = read_text_line(f, line, size);
+  if (r < 0) return 0;
+  if (r & LINE_CUT) {
     char message[96];
     std::snprintf(message, sizeof message, "EPD-Zeile mit mehr als %d Zeichen ueberlesen", size - 1);
     display_hooks.show_message(message);
@@ -39,7 +32,6 @@ int read_epd_text(FILE* f, char* line, int size) {
     if (size > 0) line[0] = 0;
     return -1;
   }
-  if (len > 0 && line[len - 1] == '\r') line[len - 1] = 0;
   return 1;
 }
 
