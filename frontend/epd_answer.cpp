@@ -5,7 +5,6 @@
 
 #include "base/game_record.h"
 #include "base/log_streams.h"
-#include "base/move_text.h"
 #include "base/value_text.h"
 #include "board/board.h"
 #include "board/game_moves.h"
@@ -48,9 +47,7 @@ void append_ce_pv(char* line) {
     // The move as the legal list has it, with its check and mate marks; the line ends at a
     // move that is not legal here.
     gen_game_moves();
-    MOVE m = 0;
-    for (int k = 1; k < zugliste_len && !m; k++)
-      if (!(zugliste[k] & MV_BAD) && same_move(&zugliste[k], &PV[0][i])) m = zugliste[k];
+    MOVE m = legal_entry_of(PV[0][i]);
     if (!m) break;
     char san[SAN_TEXT_SIZE];
     intern_to_san(m, san);

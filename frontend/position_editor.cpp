@@ -338,8 +338,7 @@ int edit_epd(char* answer) {
 void complete_targets() {
   gen_game_moves();
   for (int t = 0; t < seeked_movcnt && t < MAX_TARGET_MOVES; t++)
-    for (int i = 1; i < zugliste_len; i++)
-      if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &target_moves[t])) target_moves[t] = zugliste[i];
+    if (MOVE m = legal_entry_of(target_moves[t])) target_moves[t] = m;
 }
 
 // 7. The editor ends with the new position.

@@ -92,9 +92,8 @@ void targets_as_san(char* out, int size) {
   out[0] = 0;
   gen_game_moves();
   for (int t = 0; t < seeked_movcnt && t < MAX_TARGET_MOVES; t++) {
-    MOVE m = target_moves[t];
-    for (int i = 1; i < zugliste_len; i++)
-      if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) m = zugliste[i];
+    MOVE m = legal_entry_of(target_moves[t]);
+    if (!m) m = target_moves[t];
     char san[SAN_TEXT_SIZE];
     intern_to_san(m, san);
     size_t used = std::strlen(out);

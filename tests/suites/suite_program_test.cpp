@@ -157,7 +157,9 @@ void expect_line_replays(const std::string& line) {
     init_db();
     update_board(m);
   }
-  if (line.find(" pm ") != std::string::npos) EXPECT_GT(n, 0);
+  if (line.find(" pm ") != std::string::npos) {
+    EXPECT_GT(n, 0);
+  }
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
