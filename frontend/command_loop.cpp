@@ -28,6 +28,7 @@
 #include "system/files.h"
 #include "system/input_reader.h"
 #include "system/input_thread.h"
+#include "system/terminal.h"
 #include "time_control.h"
 #include "variable_table.h"
 #include "worker_link.h"
@@ -39,6 +40,7 @@ char command_word[INPUT_LINE_SIZE];
 char prompt_text[PROMPT_SIZE];
 int screen_lines;
 char summary_line[SUMMARY_LINE_SIZE];
+int input_line_length;
 
 namespace {
 
@@ -55,13 +57,15 @@ int last_key;
 
 
 void read_stdin_line(char* out, int size) {
-  if (input_read_line(out, size) < 0) end_of_input();
+  input_line_length = input_read_line(out, size);
+  if (input_line_length < 0) end_of_input();
 }
 
 // A line from the command file (echoed) or from standard input.
 void read_command_line(char* out, int size) {
+  key_mode_leave();
   if (cmd_input && cmd_input != stdin) {
-    if (read_bounded_line(cmd_input, out, size)) {
+    if (read_bounded_line(cmd_input, out, size, &input_line_length)) {
       std::printf("%s\n", out);
       std::fflush(stdout);
       return;
@@ -83,7 +87,7 @@ void read_while_pondering(char* out, int size) {
     if (smp_processes > 1 && worker_resync) sync_worker();
     int r = search();
     if (r >= 0) {
-      write_stop_word(1);
+      stop_analysis();
       stop_pondering();
       log_printf("gi: search vorzeitig fertig!\n");
     } else {
@@ -91,13 +95,16 @@ void read_while_pondering(char* out, int size) {
     }
     worker_resync = 0;
   }
+  int raw_length = int(std::strlen(keybuffer));
   if (!keyline_done) {
     char rest[KEYBUFFER_CHARS + 1];
     read_stdin_line(rest, sizeof rest);
     size_t have = std::strlen(keybuffer);
+    raw_length += input_line_length;
     std::snprintf(keybuffer + have, KEYBUFFER_CHARS + 1 - have, "%s", rest);
   }
   std::snprintf(out, size_t(size), "%s", keybuffer);
+  input_line_length = raw_length;
   keybuffer[0] = 0;
   keylen = 0;
 }

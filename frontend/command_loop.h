@@ -15,6 +15,7 @@ extern char command_word[INPUT_LINE_SIZE]; // first word of the line being dispa
 extern char prompt_text[PROMPT_SIZE];
 extern int screen_lines;                   // listing lines that a command left on the screen
 extern char summary_line[SUMMARY_LINE_SIZE];
+extern int input_line_length;              // bytes of the last line read, NUL bytes included
 
 // Reads one line. format: "all" (the whole line into out, at most maxlen - 1 characters and
 // its line end), "any" (nothing kept), "%s" (the first word, at most maxlen - 1 characters),

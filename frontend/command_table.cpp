@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config_file.h"
+#include "console_commands.h"
 #include "engine_commands.h"
 #include "epd_batch.h"
 #include "game_file.h"

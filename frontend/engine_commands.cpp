@@ -34,6 +34,8 @@ constexpr int BOTH_SIDES_ENDLESS = 999;
 constexpr int BEEP_LIMIT = 100;
 constexpr int HASH_INDEXES = 18;
 constexpr int MAX_PROBE_COUNT = 8;
+constexpr int WORKER_PROBES = 4;
+constexpr int HASH_CONFIG_RESERVE_KB = 128;  // HashConfig keeps this much of a budget back
 
 void report(const char* text) {
   display_hooks.show_message(text);
@@ -50,6 +52,11 @@ void ask_hash_size(int* index, int* probe_count) {
   if (n < int(sizeof prompt)) std::snprintf(prompt + n, sizeof prompt - size_t(n), "): ");
   do ICS_input(prompt, "%d", index, sizeof *index);
   while (*index < 0 || *index >= HASH_INDEXES);
+  // A worker attaches the table with its 4 probes: the section must have the same size.
+  if (smp_processes > 1) {
+    *probe_count = WORKER_PROBES;
+    return;
+  }
   std::snprintf(prompt, sizeof prompt, "#Probes(<=%d): ", MAX_PROBE_COUNT);
   do ICS_input(prompt, "%d", probe_count, sizeof *probe_count);
   while (*probe_count < 1 || *probe_count > MAX_PROBE_COUNT);
@@ -137,7 +144,9 @@ void io_hash() {
       log_printf("kein Platz!\n");
       return;
     }
-    send_rhsh(int(int64_t(hash_entries()) * 16 / 1024));
+    // The budget from which HashConfig builds this very table, for the worker and a later start.
+    hash_config_kb = int(int64_t(hash_entries()) * 16 / 1024) + HASH_CONFIG_RESERVE_KB;
+    send_rhsh(hash_config_kb);
   } else {
     send_fhsh();
     free_hash();

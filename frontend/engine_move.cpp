@@ -192,7 +192,7 @@ bool uci_answer(int r) {
   std::fflush(stdout);
   log_printf("\n");
   if (r < 1) {
-    write_stop_word(1);
+    stop_analysis();
     return true;
   }
   return false;
@@ -291,8 +291,8 @@ int computer_move() {
   display_hooks.show_clocks();
   // 4. A position that is not the pondered one.
   if (opp_move_pending) {
-    write_stop_word(1);
-    log_printf("%8.8d unexpected move: *p_stop_analysis := %d\n", now(), 1);
+    stop_analysis();
+    log_printf("%8.8d unexpected move: *p_stop_analysis := %d\n", now(), int(analysis_number));
     gen_game_moves();
     nodes = 0;
     PV_len[0] = 0;
@@ -358,7 +358,7 @@ int computer_move() {
   if (uci_mode && uci_answer(r)) return r < 0 ? r : -1;
   // 11. The stop word, learning and resigning.
   log_printf("%8.8d StopAnalyse: *p_stop_analysis := %d\n", now(), int(read_stop_word()));
-  write_stop_word(1);
+  stop_analysis();
   if (autoana) {
     log_printf("swautoanalysis, search returns %d, return -1\n", r);
     return -1;

@@ -12,18 +12,6 @@
 #include "switch_table.h"
 #include "uci_link.h"
 
-namespace {
-
-// The command exists but its feature is not built yet.
-void not_available(const char* name) {
-  char text[80];
-  std::snprintf(text, sizeof text, "%s: nicht verfuegbar", name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
-}  // namespace
-
 void io_quit() { leave_game = 1; }
 
 void io_new() {
@@ -55,9 +43,3 @@ void io_resign() {
 }
 
 void io_ihistory() { init_history(); }
-
-void io_bd() { not_available("bd"); }
-void io_grafik() { not_available("grafik"); }
-void io_patch() { not_available("patch"); }
-void io_sys() { not_available("sys"); }
-

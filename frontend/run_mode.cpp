@@ -13,10 +13,7 @@ int try_hash_mem;
 int partie_nr;
 int quit_program;
 
-char ntb_path[NAME_SIZE];
 char ntb_path2[NAME_SIZE];
-int ntbcacheMB;
-char* ntbcache;
 int resign_margin;
 char opponent_name[NAME_SIZE];
 int no_bell;

@@ -5,6 +5,7 @@
 
 #include "base/run_flags.h"
 #include "board/search_data.h"
+#include "setup/table_setup.h"
 #include "tables/bitbase_probe.h"
 #include "tables/tb_probe.h"
 
@@ -24,11 +25,8 @@ extern int try_hash_mem;              // requested hash size in MB
 extern int partie_nr;                 // game counter
 extern int quit_program;              // ends the game loop
 
-// Tablebase and bitbase set-up.
-extern char ntb_path[NAME_SIZE];   // tablebase directory list
+// Tablebase and bitbase set-up (the rest in table_setup.h).
 extern char ntb_path2[NAME_SIZE];  // a second list, tried when the first finds nothing
-extern int ntbcacheMB;             // tablebase cache in MB
-extern char* ntbcache;             // the cache buffer
 extern int resign_margin;          // resign threshold (-64 per pawn), 0 = never
 extern char opponent_name[NAME_SIZE];
 extern int no_bell;                // no console bell (PATH contains "386MAX")

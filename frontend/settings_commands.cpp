@@ -14,6 +14,7 @@
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "command_table.h"
+#include "console_commands.h"
 #include "game_state.h"
 #include "move_entry.h"
 #include "pending_commands.h"

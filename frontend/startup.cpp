@@ -13,53 +13,40 @@
 #include "display.h"
 #include "game_listing.h"
 #include "run_mode.h"
+#include "screen_text.h"
 #include "search/search_dump.h"
 #include "setup/engine_setup.h"
-#include "system/console.h"
 #include "system/files.h"
 #include "system/input_reader.h"
 #include "system/shared_memory.h"
 #include "system/signals.h"
+#include "system/terminal.h"
 #include "tables/tbkit.h"
 #include "worker_link.h"
 
 namespace {
 
-const char* env_either(const char* upper, const char* lower) {
-  const char* v = std::getenv(upper);
-  return v ? v : std::getenv(lower);
-}
-
 void copy_text(char* dst, const char* src, size_t size) {
   std::snprintf(dst, size, "%s", src ? src : "");
 }
 
-// Counts the bitbase files of one kind for the squares a2 .. d7.
-int count_bitbases(const char* kind) {
-  int n = 0;
-  char name[NAME_SIZE + 32];
-  for (char file = 'a'; file <= 'd'; file++)
-    for (char rank = '2'; rank <= '7'; rank++) {
-      std::snprintf(name, sizeof name, "%s%s%c%c.bit", bbpath, kind, file, rank);
-      if (FILE* f = open_file(name, "rb")) {
-        n++;
-        std::fclose(f);
-      }
-    }
-  return n;
-}
-
-void release_at_end() {
+// Ends what the run holds; the crash path keeps the main log open, since another thread may
+// still be writing to it when the process ends.
+void release_at_end(bool close_log) {
   if (uci_mode) {
     std::fputs("readyok\n", stdout);
     std::fputs("info string Mirkol exits...\n", stdout);
     std::fflush(stdout);
   }
-  if (smp_processes > 1) stop_worker();
+  stop_worker();
   section_remove_own_names();
-  if (FILE* log = logfile) {
-    logfile = nullptr;  // another thread may still be logging
+  if (!logfile) return;
+  if (close_log) {
+    FILE* log = logfile;
+    logfile = nullptr;
     std::fclose(log);
+  } else {
+    std::fflush(logfile);
   }
 }
 
@@ -73,9 +60,15 @@ void init_env() {
   install_signal(SIGFPE, crash_handler);
   // stdio, the heap and localtime are not safe in a handler: the listing needs all three.
   if (!handle_signal_in_thread(SIGTERM, crash_handler)) install_signal(SIGTERM, crash_handler);
-  if (protocol_mode) ignore_signal(SIGINT);
+  if (protocol_mode) {
+    ignore_signal(SIGINT);
+  } else {
+    terminal_keys_enable();
+    install_terminal_signals(section_remove_own_names);
+  }
   ignore_signal(SIGPIPE);  // a closed pipe gives an error return instead of ending us
 
+  remove_orphan_sections();
   init_bitset();
   init_hashmuster();
   std::srand(unsigned(std::time(nullptr) % 63000));
@@ -87,45 +80,11 @@ void init_env() {
 
   install_display_hooks();
   if (!grafikmodus && !protocol_mode) io_clear_screen();
-  if (vt_spezial && !protocol_mode) std::system("glyphset.exe");
+  if (vt_spezial && !protocol_mode && !utf8_terminal()) log_printf("grafik: kein UTF-8-Terminal, Buchstabenbrett\n");
 
-  if (!uci_mode) {
-    if (!ntb_path[0]) {
-      const char* p = env_either("NTBPATH", "ntbpath");
-      if (p) {
-        copy_text(ntb_path, p, sizeof ntb_path);
-        if (ntbcacheMB <= 0) {
-          const char* c = env_either("NTBCACHE", "ntbcache");
-          ntbcacheMB = c ? std::atoi(c) : 1;
-        }
-      }
-    }
-    if (!bbpath[0]) copy_text(bbpath, env_either("BBPATH", "bbpath"), sizeof bbpath);
-  }
+  if (!uci_mode) table_paths_from_environment();
   init_ntb();
-
-  if (bbpath[0]) {
-    size_t len = std::strlen(bbpath);
-    if (bbpath[len - 1] != '/' && bbpath[len - 1] != '\\' && len + 1 < sizeof bbpath) {
-      bbpath[len] = '/';
-      bbpath[len + 1] = 0;
-    }
-    n_ktbkt = count_bitbases("ktbkt");
-    n_kdbkd = count_bitbases("kdbkd");
-    n_kppkp = count_bitbases("kppkp");
-    log_printf("%d KTBKT bitbase(s) found in the %s directory\n", n_ktbkt, bbpath);
-    log_printf("%d KDBKD bitbase(s) found in the %s directory\n", n_kdbkd, bbpath);
-    log_printf("%d KPPKP bitbase(s) found in the %s directory\n", n_kppkp, bbpath);
-    if (n_ktbkt || n_kdbkd) bb5_ok = 1;
-    if (n_kppkp) bbp_ok = 1;
-    if (uci_mode) {
-      std::printf("info string %d KTBkt, %d KDBkd, %d KBBkb BitBases in %s gefunden\n", n_ktbkt, n_kdbkd, n_kppkp,
-                  bbpath);
-      std::fflush(stdout);
-    }
-  } else {
-    log_printf("no bbpath found\n");
-  }
+  count_bitbase_files();
 
   const char* resi = std::getenv("MIRKRESI");
   if (resign_margin == 0 && resi) resign_margin = -64 * std::atoi(resi);
@@ -136,27 +95,10 @@ void init_ntb() {
     tb_use = 0;
     return;
   }
-  tb_set_message_stream(logfile);
-  if (ntbcacheMB <= 0) ntbcacheMB = 1;
-  size_t size = size_t(ntbcacheMB) << 20;
-  std::free(ntbcache);
-  ntbcache = static_cast<char*>(std::malloc(size));
-  if (!ntbcache) {
-    log_printf("malloc failed for ntbcache: %zu Bytes\n", size);
-    size = 0;
-  } else if (!FTbSetCacheSize(ntbcache, size)) {
-    log_printf("FTbSetCacheSize failed\n");
-  }
-  log_printf("NTB Cache %d MB\n", int(size >> 20));
-  display_hooks.show_message("Initialisiere Nalimov-TBs");
-
-  tb_men = tb_register(ntb_path);
-  log_printf("found %d-piece new TBs in %s\n", tb_men, ntb_path);
-  log_printf("use %d Bytes for Compression\n", tb_compression_bytes());
+  set_tb_cache();
+  tb_men = register_tb_path(ntb_path);
   if (tb_men == 0 && ntb_path2[0]) {
-    tb_men = tb_register(ntb_path2);
-    log_printf("found %d-piece new TBs in %s\n", tb_men, ntb_path2);
-    log_printf("use %d Bytes for Compression\n", tb_compression_bytes());
+    tb_men = register_tb_path(ntb_path2);
     if (tb_men > 0) copy_text(ntb_path, ntb_path2, sizeof ntb_path);
   }
   if (tb_men > 0) tb_use = 1;
@@ -176,12 +118,13 @@ void goodbye() {
   display_hooks.show_message("Es war nett, mit Dir zu spielen. Auf Wiedersehn.");
   if (!grafikmodus) std::fputs("\n", stdout);
   std::fflush(stdout);
-  if (smp_processes > 1) stop_worker();
+  stop_worker();
 }
 
 void exit_handler() {
-  release_at_end();
-  if (!grafikmodus && !protocol_mode) show_cursor(1);
+  release_at_end(true);
+  std::fflush(stdout);
+  terminal_restore();
 }
 
 void crash_handler(int sig) {
@@ -192,14 +135,16 @@ void crash_handler(int sig) {
     return;
   }
   crashing = 1;
+  hold_stdout();  // the last lines come whole, whatever another thread prints meanwhile
   if (protocol_mode && sig == SIGTERM) {
     list_game();
   } else {
     log_printf("\n\ts' hat gecrasht\tSignal=%d\n", sig);
     if (logfile) dump_search(logfile);
   }
-  release_at_end();
-  if (!grafikmodus && !protocol_mode) show_cursor(1);
+  release_at_end(false);
+  std::fflush(stdout);
+  terminal_restore();
   std::printf("\n\ts' hat gecrasht\tSignal=%d\n", sig);
   std::fflush(stdout);
   default_signal(SIGSEGV);

@@ -31,7 +31,6 @@ int swrecapext = 1;
 int swrfpv;
 int swsummary;
 int swmate = 1;
-int swsmppv = 1;
 
 namespace {
 

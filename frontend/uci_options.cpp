@@ -46,8 +46,7 @@ const char* value_word(char* after_name, char** save) {
 int is_true(const char* w) { return std::strncmp(w, "true", 4) == 0 ? 1 : 0; }
 
 void set_hash(int mb) {
-  free_hashtabs();
-  HashConfig(mb * 1024);
+  rebuild_hash_tables(mb * 1024);
   worker_hash_kb = mb * 1024;
 }
 

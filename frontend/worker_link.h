@@ -1,16 +1,26 @@
-// The link to the search worker.
+// The link to the search worker: its start, the messages that keep it on the engine's game,
+// the shared table's re-creation and its end.
 #pragma once
 
 extern int worker_resync;  // the game changed since it was last sent to the worker
 
-// Starts the worker when two search processes are asked for; clears auto_hash.
-// No worker is started yet: the engine searches with one process.
+// Starts the worker when two search processes are asked for and none was started yet (a
+// worker that idles after "SMP Processes 1" is taken up again); clears auto_hash. The worker
+// attaches the table that the current one was built for.
 void start_worker(int hash_kb);
-// Sends the game and the search settings before a search. Does nothing without a worker.
+// Sends the game and the search settings, then starts the worker's search ("anal").
 void sync_worker();
-// Stops a running worker: stop word, "quit", diag section unmapped. Does nothing without one.
+// Tells the worker that the shared table was cleared.
+void send_ihsh();
+// Builds the shared table anew for a budget in KB; a worker lets go of the old one first and
+// attaches the new one after.
+void rebuild_hash_tables(int kb);
+// Stops the worker whenever one was started and its pipe is open: stop word, "quit", diag
+// section unmapped, the worker waited for (4 s) and otherwise ended.
 void stop_worker();
-// Tells the worker that the shared table goes ("fhsh"), and that it is back with this size in
-// KB ("rhsh"). No worker is started yet: they do nothing.
+// Tells the worker that the shared table goes ("fhsh"), and that it is back, built from this
+// budget in KB ("rhsh").
 void send_fhsh();
 void send_rhsh(int hash_kb);
+// Removes this user's shared sections left by engines that were killed.
+void remove_orphan_sections();

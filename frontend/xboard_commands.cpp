@@ -18,6 +18,7 @@
 #include "switch_table.h"
 #include "time_control.h"
 #include "uci_options.h"
+#include "worker_link.h"
 
 int own_rating, opp_rating;
 int work_seconds;
@@ -122,8 +123,7 @@ void io_hc() {
   do ICS_input("Hashsize in MB:", "%ld", &mb, sizeof mb);
   while (mb < 1 || mb > UCI_HASH_MAX);
   // As for the UCI option Hash: the old table goes, the new one is built, a worker follows.
-  free_hashtabs();
-  HashConfig(int(mb * 1000));
+  rebuild_hash_tables(int(mb * 1000));
   worker_hash_kb = int(mb * 1000);
 }
 

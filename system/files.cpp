@@ -8,11 +8,15 @@
 bool is_null_device(const char* name) { return name && strcasecmp(name, "NUL") == 0; }
 
 FILE* open_file(const char* name, const char* mode) {
-  if (!name) return nullptr;
-  return std::fopen(is_null_device(name) ? "/dev/null" : name, mode);
+  if (!name || !mode) return nullptr;
+  char m[16];
+  std::snprintf(m, sizeof m, "%.8se", mode);  // close-on-exec: no started program inherits it
+  return std::fopen(is_null_device(name) ? "/dev/null" : name, m);
 }
 
 bool delete_file(const char* name) { return !is_null_device(name) && std::remove(name) == 0; }
+
+void hold_stdout() { flockfile(stdout); }
 
 bool file_exists(const char* name) {
   struct stat st;
@@ -39,7 +43,7 @@ bool copy_file(const char* from, const char* to) {
 
 bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
-bool read_bounded_line(FILE* f, char* out, int size) {
+bool read_bounded_line(FILE* f, char* out, int size, int* length) {
   int len = 0, c;
   bool any = false;
   while ((c = std::getc(f)) != EOF) {
@@ -50,6 +54,7 @@ bool read_bounded_line(FILE* f, char* out, int size) {
   if (!any) return false;
   while (len > 0 && out[len - 1] == '\r') len--;
   if (size > 0) out[len] = 0;
+  if (length) *length = len;
   return true;
 }
 

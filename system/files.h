@@ -3,10 +3,13 @@
 
 #include <cstdio>
 
-// Opens a file; the name "NUL" (any case) opens the null device.
+// Opens a file, close-on-exec; the name "NUL" (any case) opens the null device.
 FILE* open_file(const char* name, const char* mode);
 // True when the name stands for the null device.
 bool is_null_device(const char* name);
+// Keeps standard output to the calling thread until the process ends, so the last lines it
+// writes are not interleaved with another thread's.
+void hold_stdout();
 // Deletes a file; false when it could not be deleted.
 bool delete_file(const char* name);
 // True when a file of that name exists.
@@ -17,8 +20,9 @@ bool copy_file(const char* from, const char* to);
 bool replace_file(const char* from, const char* to);
 
 // Reads one line of a stream without its line end into out (at most size - 1 characters); the
-// rest of a longer line is dropped. False at the end of the stream.
-bool read_bounded_line(FILE* f, char* out, int size);
+// rest of a longer line is dropped. False at the end of the stream. length, when given, gets
+// the bytes kept, NUL bytes included.
+bool read_bounded_line(FILE* f, char* out, int size, int* length = nullptr);
 // Appends size bytes to the file (created when missing) in one write; 0, or -1 on an error.
 int append_to_file(const char* name, const void* data, int size);
 // True when the open stream and the file of that name are one file (same device and inode).

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "system/terminal.h"
+
 namespace {
 
 constexpr int BUF_SIZE = 1 << 16;
@@ -53,6 +55,7 @@ void input_set_fd(int fd) {
 }
 
 int input_read_line(char* out, int size) {
+  key_mode_leave();
   bool dropping = false;  // the caller's buffer is full: skip to the line's end
   int len = 0;
   for (;;) {
@@ -99,3 +102,16 @@ int input_read_char() {
   if (buf_start == buf_end && (at_eof || !fill())) return -1;
   return static_cast<unsigned char>(buf_data[buf_start++]);
 }
+
+int input_peek_char() {
+  if (buf_start == buf_end && (at_eof || !fill())) return -1;
+  return static_cast<unsigned char>(buf_data[buf_start]);
+}
+
+bool input_byte_within(int ms) {
+  if (buf_start < buf_end || at_eof) return true;
+  struct pollfd p = {in_fd, POLLIN, 0};
+  return poll(&p, 1, ms) > 0;
+}
+
+bool input_ended() { return at_eof && buf_start == buf_end; }

@@ -3,7 +3,8 @@
 #pragma once
 
 // Reads one line without its line end into buf (at most size - 1 characters). The rest of a
-// longer line is dropped. Returns the line's length, or -1 at the end of input.
+// longer line is dropped. Returns the line's length (NUL bytes included), or -1 at the end of
+// input. A terminal in key mode gets its saved modes back first.
 int input_read_line(char* buf, int size);
 // Bytes waiting to be read without blocking.
 int input_bytes_waiting();
@@ -11,5 +12,11 @@ int input_bytes_waiting();
 bool input_line_waiting();
 // Reads one byte; -1 at the end of input.
 int input_read_char();
+// The next byte without taking it; -1 at the end of input.
+int input_peek_char();
+// True when a byte (or the end of input) can be read within ms milliseconds: one poll.
+bool input_byte_within(int ms);
+// True once the end of input was met.
+bool input_ended();
 // Reads from this descriptor from now on (tests; the default is standard input).
 void input_set_fd(int fd);

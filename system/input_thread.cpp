@@ -1,7 +1,10 @@
 #include "system/input_thread.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -47,11 +50,19 @@ void thread_main() {
 
 bool create_inputthread() {
   if (running) return true;
+  // The thread is born with the signals blocked: one that came before it blocked them itself
+  // would take the default action there.
+  sigset_t old_mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &old_mask);
+  block_async_signals();
+  bool made = true;
   try {
     std::thread(thread_main).detach();
   } catch (...) {
-    return false;
+    made = false;
   }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  if (!made) return false;
   running = true;
   return true;
 }

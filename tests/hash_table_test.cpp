@@ -173,7 +173,9 @@ TEST_F(HashTable, StopWordLivesInTheSectionHeader) {
   char name[64];
   std::snprintf(name, sizeof name, "MirkolHash%d", ParentPid);
   int err = 0;
-  ASSERT_EQ(section_attach(name, 64, &other, &err), SECTION_OK);
+  size_t size = (size_t(hash_entries()) + 2 * size_t(probes) + 1) * 16;
+  EXPECT_EQ(section_attach(name, size - 16, &other, &err), SECTION_MAP_FAILED);  // no view of a wrong size
+  ASSERT_EQ(section_attach(name, size, &other, &err), SECTION_OK);
   EXPECT_EQ(static_cast<uint32_t*>(other.view)[1], 1u);
   static_cast<uint32_t*>(other.view)[1] = 0;
   EXPECT_EQ(read_stop_word(), 0u);

@@ -15,11 +15,12 @@
 
 std::string program_path(const std::string& name) { return std::string(MIRKOL_BIN_DIR) + "/" + name; }
 
-Child::Child(const std::string& path, const std::vector<std::string>& args, const std::string& dir) {
+Child::Child(const std::string& path, const std::vector<std::string>& args, const std::string& dir, bool own_group) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    if (own_group) setpgid(0, 0);
     dup2(in[0], 0);
     dup2(out[1], 1);
     int devnull = open("/dev/null", O_WRONLY);

@@ -22,7 +22,10 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
 // A program that keeps running while the test talks to it.
 class Child {
  public:
-  Child(const std::string& path, const std::vector<std::string>& args, const std::string& dir = "");
+  // With own_group the program leads a process group of its own (a console's Ctrl-C reaches it
+  // and its children, not the test).
+  Child(const std::string& path, const std::vector<std::string>& args, const std::string& dir = "",
+        bool own_group = false);
   ~Child();
   int pid() const { return pid_; }
   void send(const std::string& text);

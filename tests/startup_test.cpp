@@ -1,6 +1,7 @@
 // The engine program's command line, first-line mode choice and the ways it ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/utsname.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +58,18 @@ const std::string uci_handshake =
     "uciok\n";
 const std::string uci_setup = no_rc + uci_handshake + "info string " + no_book + "\ninfo string Hash-Tabellen werden belegt\nreadyok\n";
 const std::string uci_quit = uci_setup + "info string unentschieden\n" + farewell_uci + "\n" + exit_lines;
-const std::string xboard_quit = "Chess\n" + no_rc + "tellics kibitz Mirkol Version 3.61 on ?node? ?HWNAME? under ?opsys? 0.0\n" +
+// The machine the greeting names: NODE and PROZESSOR set here, the system's name and release
+// as the system gives them.
+const std::string machine = [] {
+  setenv("NODE", "testnode", 1);
+  setenv("PROZESSOR", "TestCPU", 1);
+  struct utsname u;
+  uname(&u);
+  int major = 0, minor = 0;
+  std::sscanf(u.release, "%d.%d", &major, &minor);
+  return "testnode TestCPU under " + std::string(u.sysname) + " " + std::to_string(major) + "." + std::to_string(minor);
+}();
+const std::string xboard_quit = "Chess\n" + no_rc + "tellics kibitz Mirkol Version 3.61 on " + machine + "\n" +
                                 "tellusererror " + no_book + "\n\n";
 // The console waits for a line after the missing book; "quit" asks whether another game follows.
 const std::string console_quit = no_rc + no_book + "\nHash-Tabellen werden belegt\nunentschieden\n" + farewell;

@@ -9,5 +9,8 @@ extern int stop_line_seen;                       // the poll took a "stop" line 
 
 // True when input is waiting.
 bool key_available();
-// The next input character; -1 at the end of input.
+// The next input character, 0..255 (0 also for a console key to ignore); -1 at the end of input.
 int read_key();
+// The console ponder search's keys: gathers what was typed, true when the typed line was
+// ended (or the input ended). Until the front end sets it, any waiting key ends the search.
+extern bool (*ponder_keys)();

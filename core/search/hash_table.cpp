@@ -11,6 +11,7 @@
 #include "board/engine_tables.h"
 #include "board/search_data.h"
 #include "eval/pawn_hash.h"
+#include "system/child_process.h"
 #include "system/process.h"
 #include "system/shared_memory.h"
 
@@ -25,6 +26,9 @@ long hash_tried, hash_found, FS;
 HASH_ENTRY* hash_lite;
 HASH_ENTRY* hash_dark;
 void (*hash_size_question)(int*, int*);
+uint32_t analysis_number;
+volatile std::sig_atomic_t worker_ending;
+int hash_config_kb;
 
 namespace {
 
@@ -89,6 +93,13 @@ int finish_exact(int p, int v, MOVE move) {
 uint32_t read_stop_word() { return std::atomic_ref<uint32_t>(*p_stop_analysis).load(); }
 void write_stop_word(uint32_t v) { std::atomic_ref<uint32_t>(*p_stop_analysis).store(v); }
 
+void stop_analysis() { write_stop_word(analysis_number); }
+
+bool stop_requested() {
+  if (smp_index == 0) return false;
+  return read_stop_word() >= analysis_number || worker_ending || parent_process_id() != ParentPid;
+}
+
 uint32_t hash_entries() { return hash_lite && hashsize_idx >= 0 ? hashsizes[hashsize_idx] : 0; }
 
 HASH_ENTRY* hash_slot(int side, uint32_t key_lo, int i) {
@@ -110,7 +121,10 @@ void HashConfig(int kb_avail) {
   log_printf("    Hash: i= %d entrysize= %d B\n", i, 16);
   hashsize_preset = i;
   hash_on = Hashsize();
-  if (hash_on) kb -= int64_t(16 * entries_of(i) / 1024);
+  if (hash_on) {
+    hash_config_kb = kb_avail;
+    kb -= int64_t(16 * entries_of(i) / 1024);
+  }
   hashsize_preset = -1;
   if (kb <= 0) return;
   log_printf("PHashConfig: kb_avail= %dKB\n", int(kb));
@@ -147,10 +161,14 @@ int Hashsize() {
     section_remove_name(name);  // left by an earlier process with our process id
     stale_removed = true;
   }
+  uint32_t stop_word = read_stop_word();
   for (int attempt = 0;; attempt++) {
     int err = 0;
     int r = smp_index == 0 ? section_create(name, size, &section, &err) : section_attach(name, size, &section, &err);
-    if (r == SECTION_OK) break;
+    if (r == SECTION_OK) {
+      if (smp_index != 0) log_printf("CreateFileMapping already exists,ok\n");
+      break;
+    }
     if (r == SECTION_EXISTS) {
       log_printf("CreateFileMapping already exists,");
       log_printf(" try again\n");
@@ -163,7 +181,7 @@ int Hashsize() {
       sleep_ms(1000);
       continue;
     }
-    log_printf("Error CreateFileMapping %d\n", err);
+    log_printf(r == SECTION_MAP_FAILED ? "Error CreateView %d\n" : "Error CreateFileMapping %d\n", err);
     std::exit(-1);
   }
   log_printf("created file mapping Handle %p, length %d bytes\n", static_cast<void*>(&section), int(size));
@@ -174,7 +192,12 @@ int Hashsize() {
   hash_dark = hash_lite + (n / 2 + probes);
   hashsize_idx = index;
   hashmask = uint32_t(n / 2 - 1);
-  clear_hash();
+  // A new section starts zeroed, with the stop word of the old one; the worker's attach leaves
+  // the engine's entries and stop word alone.
+  if (smp_index == 0) {
+    clear_hash();
+    write_stop_word(stop_word);
+  }
   log_printf("Hashsize := %ld, %d Probes\n", long(n), probes);
   FS = hash_found = hash_tried = 0;
   return 1;

@@ -1,6 +1,7 @@
 // The transposition table in the shared section "MirkolHash%d", with the stop word in its header.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 #include "base/hash_entry.h"
@@ -37,9 +38,17 @@ void free_hash();
 // Clears both tables.
 void clear_hash();
 void hash_stats();
-// The stop word in the section's header; without a section a private word.
+// The stop word in the section's header; without a section a private word. It holds the number
+// of the last search the engine stopped: the worker's search k stops once the word reaches k.
 uint32_t read_stop_word();
 void write_stop_word(uint32_t v);
+extern uint32_t analysis_number;  // searches the engine asked the worker for, or the worker began
+extern volatile std::sig_atomic_t worker_ending;  // the worker's parent ended: stop at once
+// The engine stops every worker search asked for so far.
+void stop_analysis();
+// In a worker: its search must stop (stopped by the engine, or the engine is gone).
+bool stop_requested();
+extern int hash_config_kb;        // the budget in KB that built the current table
 // Entry count of the chosen size, 0 without a table.
 uint32_t hash_entries();
 // Address of the slot that a key selects in the table of a side (tests and the dump).

@@ -22,6 +22,7 @@
 #include "eval/evaluator_call.h"
 #include "eval/pawn_hash.h"
 #include "notation/target_moves.h"
+#include "search/diag_section.h"
 #include "search/hash_table.h"
 #include "search/move_picker.h"
 #include "search/root_tables.h"
@@ -410,7 +411,9 @@ int search() {
   new_best_in_iteration = 0;
   last_iteration_value = -ZV;
 
-  if (!build_root_list()) {
+  bool any_move = build_root_list();
+  if (smp_processes > 1 && swsmppv) write_diag_record(smp_index);
+  if (!any_move) {
     log_printf("search: mvtot %d <= 0, returning 0\n", mvtot);
     maxply = saved_maxply;
     return 0;

@@ -12,6 +12,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "notation/notation_san.h"
+#include "search/diag_section.h"
 #include "search/hash_table.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
@@ -42,17 +43,18 @@ void timestr(long s, char* out) {
 }
 
 int get_hashfull() {
-  long fs = FS;
+  int64_t fs = all_filled_slots();
   long n = long(hash_entries());
   if (n <= 0) return 0;
-  long r = n <= 1000 ? fs * 1000 / n : fs / (n / 1000);
+  int64_t r = n <= 1000 ? fs * 1000 / n : fs / (n / 1000);
   return int(r > 1000 ? 1000 : r);
 }
 
 void format_info_nodes(char* out, int size) {
   long secs = search_seconds();
-  std::snprintf(out, size_t(size), " nodes %ld nps %d hashfull %d tbhits %ld", nodes,
-                secs > 0 ? int(nodes / secs) : 0, get_hashfull(), tbhits);
+  int64_t all = all_search_nodes();
+  std::snprintf(out, size_t(size), " nodes %lld nps %d hashfull %d tbhits %ld", static_cast<long long>(all),
+                secs > 0 ? int(all / secs) : 0, get_hashfull(), tbhits);
 }
 
 void uci_info_nodes() {

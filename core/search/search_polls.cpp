@@ -12,11 +12,13 @@
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
+#include "search/diag_section.h"
 #include "search/hash_table.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
+#include "search/status_lines.h"
 #include "search/tree_search.h"
 #include "system/input_thread.h"
 
@@ -70,6 +72,8 @@ void update_rate(bool per_second) {
   // A node limit is met closely: the next poll comes no later than the limit.
   if (node_limit && interval > node_limit - nodes) interval = long(node_limit - nodes);
   poll_interval = interval > 1 ? interval : 1;
+  // The caller has already moved next_poll on by the old interval.
+  if (node_limit && next_poll > node_limit) next_poll = long(node_limit);
 }
 
 // The stop rules once the allotted time has passed.
@@ -101,16 +105,20 @@ bool line_is(const char* line, const char* word) {
 
 int check_time() {
   if (inpb) {
-    if (smp_index > 0 && read_stop_word()) return -1;
+    if (stop_requested()) return -1;
     update_rate(false);
-    if (smp_index == 0 && key_available()) return -1;
+    status_line_hooks.console();
+    if (smp_processes > 1 && swsmppv) write_diag_record(smp_index);
+    if (smp_index == 0 && ponder_keys()) return -1;
     return 0;
   }
   update_rate(false);
-  if (smp_index > 0 && read_stop_word()) {
+  if (stop_requested()) {
     log_text("Interrupted!\n");
     return stop_search(1);
   }
+  status_line_hooks.console();
+  if (smp_processes > 1 && swsmppv) write_diag_record(smp_index);
   if (smp_index == 0) display_hooks.show_search_clock(long(std::time(nullptr)));
   if (fixed_deadline_passed() || node_limit_reached()) return stop_search(1);
   if (smp_index == 0 && inter && key_available()) {
@@ -135,13 +143,14 @@ int check_time_proto() {
   uint32_t now = get_centisecs();
   if (smp_index == 0 && uci_mode && now - last_hashfull_cs >= 500) {
     int e = elapsed_time();
-    long rate = e > 100 ? nodes / (e / 100) : e > 0 ? nodes * 100 / e : 0;
+    int64_t all = all_search_nodes();
+    long rate = e > 100 ? long(all / (e / 100)) : e > 0 ? long(all * 100 / e) : 0;
     std::printf("info hashfull %d nps %d\n", get_hashfull(), int(rate));
     std::fflush(stdout);
     last_hashfull_cs = now;
   }
   if (inpb) {
-    if (smp_index > 0 && read_stop_word()) return -1;
+    if (stop_requested()) return -1;
     if (smp_index == 0) {
       if (uci_mode) {
         if (std::atomic_ref<int>(keybuffer_ready).load()) {
@@ -180,13 +189,17 @@ int check_time_proto() {
       }
     }
     update_rate(true);
+    if (smp_processes > 1) write_diag_record(smp_index);
     return 0;
   }
   update_rate(true);
-  if (smp_index > 0 && read_stop_word()) {
+  if (smp_processes > 1) write_diag_record(smp_index);
+  if (stop_requested()) {
     log_text("Interrupted!\n");
     return stop_search(1);
   }
+  status_line_hooks.console();
+  status_line_hooks.uci();
   if (!autoana && (fixed_deadline_passed() || node_limit_reached())) return stop_search(1);
   if (smp_index == 0 && inter && key_available()) {
     int k = read_key();

@@ -126,7 +126,9 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {
     EXPECT_TRUE(input.used_up());
     EXPECT_EQ(board_epd(), epd);
     EXPECT_EQ(target_coords(), written);
-    if (!written.empty()) EXPECT_EQ(target_avoid, avoid);
+    if (!written.empty()) {
+      EXPECT_EQ(target_avoid, avoid);
+    }
   }
 };
 
