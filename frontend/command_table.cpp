@@ -5,19 +5,22 @@
 #include "config_file.h"
 #include "console_commands.h"
 #include "edition.h"
+#include "engine_commands.h"
+#include "epd_batch.h"
 #include "game_file.h"
 #include "book_commands.h"
 #include "game_listing.h"
 #include "hash_commands.h"
 #include "level_commands.h"
 #include "pending_commands.h"
+#include "position_editor.h"
+#include "position_file.h"
 #include "pgn_writer.h"
 #include "settings_commands.h"
 #include "switch_table.h"
 #include "take_back.h"
 #include "variable_table.h"
 #include "xboard_commands.h"
-#include "xboard_edit.h"
 
 const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
     {"?", "", 0, 0, io_help},

@@ -38,8 +38,6 @@
 
 int resign_count;
 int move_start;
-int best_found_time;
-int best_found_iteration;
 int fritz_time_pending = -1;
 int last_engine_value;
 int first_iteration_value;
@@ -355,6 +353,7 @@ int computer_move() {
   long cpu_search = cpu_ms();
   int r = search();
   last_search_nodes = nodes;
+  if (swsummary && summary_file) summary_keep_root_moves();
   if (r > 0) last_value = bestv[0];
   MOVE move = r > 0 ? movelist[r] : 0;
   // 10. The UCI answer.

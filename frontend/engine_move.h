@@ -3,11 +3,10 @@
 #pragma once
 
 #include "base/types.h"
+#include "search/search_limits.h"  // best_found_time, best_found_iteration
 
 extern int resign_count;          // engine moves in a row that met the resign condition
 extern int move_start;            // calendar seconds at the start of the move
-extern int best_found_time;       // when the current best move was found
-extern int best_found_iteration;  // the iteration it was found in
 extern int fritz_time_pending;    // engine's clock total sent in Fritz mode, -1 none
 extern int last_engine_value;     // the last value after the engine's last move
 extern int first_iteration_value; // root value after iteration 1 of the last search

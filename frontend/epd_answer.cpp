@@ -44,13 +44,17 @@ void append_ce_pv(char* line) {
   game_end = 1;
   init_db();
   for (int i = 0; i < PV_len[0] && i < PLY_ARRAY && PV[0][i] != 0; i++) {
+    // The move as the legal list has it, with its check and mate marks; the line ends at a
+    // move that is not legal here.
     gen_game_moves();
+    MOVE m = legal_entry_of(PV[0][i]);
+    if (!m) break;
     char san[SAN_TEXT_SIZE];
-    intern_to_san(PV[0][i], san);
+    intern_to_san(m, san);
     if (san[0] != ' ') append(line, " ");
     append(line, san);
     init_db();
-    update_board(PV[0][i]);
+    update_board(m);
   }
   append(line, ";");
 }

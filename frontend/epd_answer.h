@@ -1,7 +1,7 @@
 // The analysis of an EPD position: " ce " with the score and " pv " with the root line.
 #pragma once
 
-constexpr int EPD_ANSWER_SIZE = 2048;  // a position line with its analysis
+constexpr int EPD_ANSWER_SIZE = 4096 + 1024;  // a position line of 4095 characters with its analysis
 
 // Appends " ce <score>; pv <moves in SAN>;" to line (EPD_ANSWER_SIZE bytes); uses and changes
 // the game position.

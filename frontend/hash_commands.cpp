@@ -4,7 +4,9 @@
 
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
+#include "eval/pawn_hash.h"
 #include "search/hash_dumps.h"
+#include "search/hash_table.h"
 #include "search/learn_file.h"
 #include "system/files.h"
 
@@ -22,6 +24,11 @@ void with_dump(const char* name, const char* mode, void (*run)(FILE*), const cha
   std::fclose(f);
 }
 
+void no_table(const char* text) {
+  display_hooks.show_message(text);
+  log_printf("%s\n", text);
+}
+
 }  // namespace
 
 void io_ihash() {
@@ -31,8 +38,11 @@ void io_ihash() {
 }
 
 void io_hashsave() {
-  with_dump("hash.dmp", "wb", dump_hash, "konnte Hash-Datei hash.dmp nicht oeffnen");
-  with_dump("phash.dmp", "wb", dump_phash, "konnte PHash-Datei phash.dmp nicht oeffnen");
+  // Without a table there is nothing to dump: an empty dump would read back as a table.
+  if (hash_on) with_dump("hash.dmp", "wb", dump_hash, "konnte Hash-Datei hash.dmp nicht oeffnen");
+  else no_table("keine Hash-Tabelle, hash.dmp nicht geschrieben");
+  if (phash_on) with_dump("phash.dmp", "wb", dump_phash, "konnte PHash-Datei phash.dmp nicht oeffnen");
+  else no_table("keine PHash-Tabelle, phash.dmp nicht geschrieben");
 }
 
 void io_hashload() {

@@ -12,18 +12,6 @@
 #include "switch_table.h"
 #include "uci_link.h"
 
-namespace {
-
-// The command exists but its feature is not built yet.
-void not_available(const char* name) {
-  char text[80];
-  std::snprintf(text, sizeof text, "%s: nicht verfuegbar", name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
-}  // namespace
-
 void io_quit() { leave_game = 1; }
 
 void io_new() {
@@ -55,20 +43,3 @@ void io_resign() {
 }
 
 void io_ihistory() { init_history(); }
-
-void io_beide() { not_available("beide"); }
-void io_beep() { not_available("beep"); }
-void io_E() { not_available("E"); }
-void io_epdpfga() { not_available("epdpfga"); }
-void io_F() { not_available("F"); }
-void io_hash() { not_available("hash"); }
-void io_ms() { not_available("ms"); }
-void io_n() { not_available("n"); }
-void io_p() { not_available("p"); }
-void io_phash() { not_available("phash"); }
-void io_R() { not_available("R"); }
-void io_reset() { not_available("reset"); }
-void io_rr() { not_available("rr"); }
-void io_v() { not_available("v"); }
-void io_vv() { not_available("vv"); }
-

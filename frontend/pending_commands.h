@@ -1,5 +1,5 @@
-// The command handlers and switch routines of the command table. Most belong to modules that
-// are not there yet and only say so; the game commands of this module are complete.
+// The game commands of the command table that need no module of their own, and the UCI rows
+// whose handlers live with the UCI driver.
 #pragma once
 
 // Complete handlers.
@@ -11,25 +11,10 @@ void io_remis();
 void io_resign();
 void io_ihistory();  // ihistory
 
-// Handlers that report that their feature is not available yet.
-void io_beide();
-void io_beep();
+// UCI rows.
 void io_debug();
-void io_E();
-void io_epdpfga();
-void io_F();
-void io_hash();
 void io_isready();
-void io_ms();
-void io_n();
-void io_p();
-void io_phash();
 void io_position();
-void io_R();
-void io_reset();
-void io_rr();
 void io_setoption();
 void io_stop();
-void io_v();
-void io_vv();
 

@@ -29,10 +29,8 @@ int swmono;
 int permbrain;
 int swrecapext = 1;
 int swrfpv;
-int swshorttest;
 int swsummary;
 int swmate = 1;
-int swz = 1;
 
 namespace {
 

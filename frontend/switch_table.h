@@ -1,6 +1,8 @@
 // The on/off switches: their table, toggling by name and the listing of command swi.
 #pragma once
 
+#include "search/search_limits.h"  // swz, swshorttest
+
 struct SWITCH_ENTRY {
   const char* name;
   const char* help;     // empty: not listed by swi
@@ -23,11 +25,9 @@ extern int swmono;
 extern int permbrain;   // pb: ponder while the opponent thinks
 extern int swrecapext;
 extern int swrfpv;      // lengthen the principal variation from the hash table
-extern int swshorttest;
 extern int swsummary;   // collect settings into summary_line
 extern int swmate;
 extern int swsmppv;
-extern int swz;         // show the time the best move was found
 
 // Row of the switch named exactly word, or -1.
 int find_switch(const char* word);

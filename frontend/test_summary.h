@@ -3,12 +3,19 @@
 
 #include <cstdio>
 
+constexpr int POSITION_LABEL_SIZE = 5;  // four characters and the end
+
 extern FILE* summary_file;  // none while no summary is open
 extern int position_number;
+extern int position_points;                      // points the test position can give, 1 by default
+extern char position_label[POSITION_LABEL_SIZE];  // four blanks until a label was taken
+extern int solve_time;                           // seconds the engine needed for the solution
 
-// Opens the summary; none when it cannot be opened. Not built yet: always none.
+// Opens the summary and writes its header; none after "can't open %s".
 FILE* open_summary();
-// The line of the position just played.
+// Keeps the final root order of the search just ended for the next position line.
+void summary_keep_root_moves();
+// The line of the position just played (the engine's move is last_game_move).
 void summary_position_line();
 // The totals when the game is left; closes the summary.
 void summary_totals();

@@ -195,11 +195,19 @@ void send_ihsh() {
   if (worker_in_use()) send_word(PIPE_IHSH);
 }
 
-void rebuild_hash_tables(int kb) {
+void send_fhsh() {
   if (pipe_fd >= 0) send_word(PIPE_FHSH);
+}
+
+void send_rhsh(int hash_kb) {
+  if (pipe_fd >= 0 && hash_entries() > 0) send_int(PIPE_RHSH, hash_kb);
+}
+
+void rebuild_hash_tables(int kb) {
+  send_fhsh();
   free_hashtabs();
   HashConfig(kb);
-  if (pipe_fd >= 0 && hash_entries() > 0) send_int(PIPE_RHSH, hash_config_kb);
+  send_rhsh(hash_config_kb);
 }
 
 void stop_worker() {

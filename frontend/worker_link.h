@@ -18,5 +18,9 @@ void rebuild_hash_tables(int kb);
 // Stops the worker whenever one was started and its pipe is open: stop word, "quit", diag
 // section unmapped, the worker waited for (4 s) and otherwise ended.
 void stop_worker();
+// Tells the worker that the shared table goes ("fhsh"), and that it is back, built from this
+// budget in KB ("rhsh").
+void send_fhsh();
+void send_rhsh(int hash_kb);
 // Removes this user's shared sections left by engines that were killed.
 void remove_orphan_sections();

@@ -1,6 +1,6 @@
-// The position editor of the line modes: the interface's edit mode, and the game restart
-// from the position it sent.
+// The interface's edit mode: the words of the position up to ".".
 #pragma once
 
-// Command "edit". At the console the editor is not available.
-void io_edit();
+// Reads the words and tests the position; true with an accepted position in board (the side
+// to move flipped when the other king stood in check), else "Error  in ics edit".
+bool read_interface_edit();

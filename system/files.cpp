@@ -66,3 +66,37 @@ int append_to_file(const char* name, const void* data, int size) {
   int closed = close(fd);
   return n == size && closed == 0 ? 0 : -1;
 }
+
+bool same_file(FILE* f, const char* name) {
+  struct stat a, b;
+  if (!f || !name || fstat(fileno(f), &a) != 0 || stat(name, &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+FILE* open_readable(const char* name) {
+  FILE* f = name ? std::fopen(name, "r") : nullptr;
+  if (!f) return nullptr;
+  int c = std::getc(f);
+  if (std::ferror(f)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  if (c != EOF) std::ungetc(c, f);
+  else std::rewind(f);
+  return f;
+}
+
+int read_text_line(FILE* f, char* out, int size) {
+  int len = 0, c, flags = 0;
+  bool any = false;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (c == 0 || (c < 0x20 && c != '\t' && c != '\r' && c != '\f' && c != 0x1a)) flags |= LINE_BINARY;
+    if (len < size - 1) out[len++] = char(c);
+    else flags |= LINE_CUT;
+  }
+  if (len > 0 && out[len - 1] == '\r' && !(flags & LINE_CUT)) len--;
+  if (size > 0) out[len] = 0;
+  return any ? flags : -1;
+}

@@ -25,3 +25,15 @@ bool replace_file(const char* from, const char* to);
 bool read_bounded_line(FILE* f, char* out, int size, int* length = nullptr);
 // Appends size bytes to the file (created when missing) in one write; 0, or -1 on an error.
 int append_to_file(const char* name, const void* data, int size);
+// True when the open stream and the file of that name are one file (same device and inode).
+bool same_file(FILE* f, const char* name);
+// Opens a file for reading when it can be read (a directory opens but cannot); null otherwise.
+FILE* open_readable(const char* name);
+
+// What read_text_line saw of a line.
+enum : int { LINE_CUT = 1, LINE_BINARY = 2 };
+// Reads one line without its line end (a CR before it goes too) into out (at most size - 1
+// characters); the rest of a longer line is read and dropped. -1 at the end of the stream, else
+// the LINE_ flags of the line: LINE_CUT when it was longer, LINE_BINARY when it holds bytes that
+// no text holds (NUL and control characters other than tab, CR, form feed and ^Z).
+int read_text_line(FILE* f, char* out, int size);

@@ -245,6 +245,20 @@ TEST_F(EpdOperations, AtMostFourTargets) {
   EXPECT_NE(catcher.shown().find("zu viele Zielzuege!"), std::string::npos);
 }
 
+// With both am and bm the moves to find are kept; castling with zeros, check marks and
+// annotations are read; a move that does not parse is not stored.
+TEST_F(EpdOperations, TargetTextsAreReadLoosely) {
+  MessageCatcher catcher;
+  ASSERT_EQ(epd_to_pos("4k3/8/8/8/8/8/8/4K2R w K - am Kd1; bm 0-0!? Rh8+ Zz9 Kf2!;", &board), 0);
+  ASSERT_EQ(seeked_movcnt, 3);
+  EXPECT_EQ(target_moves[0] >> 16, (6u << 8) | 4u);  // e1-g1
+  EXPECT_EQ(target_moves[1] >> 16, (63u << 8) | 7u);  // h1-h8
+  EXPECT_EQ(target_moves[2] >> 16, (13u << 8) | 4u);  // e1-f2
+  EXPECT_EQ(target_avoid, 0);
+  EXPECT_NE(catcher.logged().find("am neben bm"), std::string::npos);
+  EXPECT_NE(catcher.logged().find("Zielzug <Zz9> nicht erkannt"), std::string::npos);
+}
+
 TEST_F(EpdOperations, BadCounterChangesNothing) {
   BOARD before = board;
   int offset = Zugnr_Offset;
@@ -274,7 +288,7 @@ TEST(EpdRecords, PositionLineEndsARecord) {
   char line[EPD_LINE_SIZE], text[132], fen[EPD_LINE_SIZE];
   std::fgets(line, sizeof line, f);
   int skipped = 0;
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, fen), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, fen), 1);
   EXPECT_EQ(skipped, 1);
   EXPECT_STREQ(text, "bm Kd2; id \"r1\";");
   EXPECT_STREQ(fen, "4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; id \"r1\";");
@@ -287,11 +301,11 @@ TEST(EpdRecords, SearchGroupTakesItsPositionFromSvfe) {
   char line[EPD_LINE_SIZE], text[132], fen[EPD_LINE_SIZE] = "";
   std::fgets(line, sizeof line, f);
   int skipped = 0;
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, fen), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, fen), 1);
   EXPECT_STREQ(text, "first srch 5");
   EXPECT_STREQ(fen, "4k3/8/8/8/8/8/8/4K3 w - -");
   std::fgets(line, sizeof line, f);
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, nullptr), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, nullptr), 1);
   EXPECT_STREQ(text, " srch 6");
   EXPECT_EQ(skipped, 0);
   std::fclose(f);
@@ -302,7 +316,7 @@ TEST(EpdRecords, TextIsCutToItsBuffer) {
   char line[EPD_LINE_SIZE], text[10], fen[EPD_LINE_SIZE];
   std::fgets(line, sizeof line, f);
   int skipped = 0;
-  ASSERT_EQ(read_epd_line(f, &skipped, line, text, sizeof text, fen), 1);
+  ASSERT_EQ(read_epd_line(f, &skipped, line, sizeof line, text, sizeof text, fen), 1);
   EXPECT_STREQ(text, "c0 \"yyyyy");
   std::fclose(f);
 }

@@ -1,6 +1,7 @@
 #include "board/game_moves.h"
 
 #include "base/game_record.h"
+#include "base/move_text.h"
 #include "board/board.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -95,4 +96,10 @@ void update_board(MOVE m) {
   board.castling = node->castling;
   for (int s = 0; s < 64; s++) board.sq[s] = mailbox[s];
   sw_statistics = saved_s;
+}
+
+MOVE legal_entry_of(MOVE m) {
+  for (int i = 1; i < zugliste_len; i++)
+    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) return zugliste[i];
+  return 0;
 }

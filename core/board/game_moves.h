@@ -15,5 +15,8 @@ extern int sw_statistics;                     // switch s: search statistics sho
 void gen_game_moves();
 void gen_pseudo_moves();
 void gen_square_moves(int sq);
+// The entry of zugliste (built before) that is the legal move m with its check and mate marks:
+// same squares and promotion piece; 0 when m is no legal move.
+MOVE legal_entry_of(MOVE m);
 // Plays m into board; the search board must have been built for board just before.
 void update_board(MOVE m);

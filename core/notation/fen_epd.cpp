@@ -320,6 +320,11 @@ int epd_to_pos(const char* text, BOARD* pos) {
   for (const char* list : {am, bm}) {
     if (!list) continue;
     int avoid = list == am;
+    // With both, the moves to find are kept; the targets carry one avoid flag.
+    if (avoid && bm) {
+      log_printf("%s: am neben bm, am-Zuege nicht gespeichert: %.60s\n", who, am);
+      continue;
+    }
     const char* q = skip_blanks(list);
     while (*q && *q != ';') {
       add_target_move(q, avoid);

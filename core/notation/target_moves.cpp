@@ -1,5 +1,7 @@
 #include "notation/target_moves.h"
 
+#include <cstring>
+
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
 #include "notation/notation_san.h"
@@ -20,7 +22,16 @@ void add_target_move(const char* text, int avoid) {
   int n = 0;
   for (; text[n] && text[n] != ';' && text[n] != ' ' && n < int(sizeof move) - 1; n++) move[n] = text[n];
   move[n] = 0;
-  san_to_intern(move, &target_moves[seeked_movcnt]);
+  // Check marks and annotations are matched loosely; castling may be spelt with zeros.
+  while (n > 0 && std::strchr("+#!?", move[n - 1])) move[--n] = 0;
+  norm_castling(move);
+  MOVE m = 0;
+  if (n > 0) san_to_intern(move, &m);
+  if (!m) {
+    log_printf("Zielzug <%s> nicht erkannt\n", move);
+    return;
+  }
+  target_moves[seeked_movcnt] = m;
   seeked_movcnt++;
   target_avoid = avoid;
 }

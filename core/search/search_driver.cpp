@@ -21,6 +21,7 @@
 #include "eval/evaluate.h"
 #include "eval/evaluator_call.h"
 #include "eval/pawn_hash.h"
+#include "notation/target_moves.h"
 #include "search/diag_section.h"
 #include "search/hash_table.h"
 #include "search/move_picker.h"
@@ -59,6 +60,22 @@ int saved_alpha, saved_beta;
 inline int max2(int a, int b) { return a > b ? a : b; }
 inline int min2(int a, int b) { return a < b ? a : b; }
 inline bool mate_value(int v) { return v >= MATE_RANGE || v <= -MATE_RANGE; }
+
+// The best root move changed: when and in which iteration; switch z shows the time.
+void note_best_found() {
+  best_found_time = int(std::time(nullptr));
+  best_found_iteration = iteration;
+  if (swz && smp_index == 0) display_hooks.show_bestmove_time(best_found_time - search_start);
+}
+
+// The best root move solves the test position: a move to find, or none of the moves to avoid.
+bool solution_is_best() {
+  if (seeked_movcnt <= 0 || PV_len[0] <= 0) return false;
+  MOVE best = PV[0][0];
+  for (int i = 0; i < seeked_movcnt && i < MAX_TARGET_MOVES; i++)
+    if (movcmp(&best, &target_moves[i]) == 0) return !target_avoid;
+  return target_avoid != 0;
+}
 
 // The root's value before the search: the evaluator of the root node.
 int root_static_value() {
@@ -222,7 +239,7 @@ void new_best_move(int) {
     display_hooks.show_best_move();
     display_hooks.show_pv(PV[0], PV_len[0]);
   }
-  (void)was_first;
+  if (!was_first || best_found_iteration == 0) note_best_found();
   if (protocol_mode || !inpb)
     if (bestv[0] >= alpha[0] || nmoves[0] <= 1) print_progress(logfile, 'B');
 }
@@ -416,6 +433,7 @@ int search() {
 
   int result = 0;
   bool stop = false, aborted = false;
+  int solved_iterations = 0;  // consecutive iterations that ended with the test solution best
   while (!stop) {
     // 1. Stop before the iteration.
     if (!inpb && ((time_is_up() && !fixed_time && int64_t(nodes) >= node_minimum) || iteration >= max_it ||
@@ -645,6 +663,12 @@ int search() {
     displayed_depth = iteration;
     srchm[0] = MFREDO;
     first_raise = 2;
+    // 6. Test suites: stop at the solution, or once it stood for two iterations.
+    bool solved = solution_is_best();
+    solved_iterations = solved ? solved_iterations + 1 : 0;
+    if (!inpb && ((stop_at_solution && iteration > 2 && solved) ||
+                  (swshorttest && displayed_depth > 7 && solved_iterations >= 2)))
+      break;
   }
 
   maxply = saved_maxply;

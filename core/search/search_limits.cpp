@@ -14,3 +14,8 @@ int kvarmode = 1;
 int mate_search;
 int last_value;
 int pbfreq = 2;
+int best_found_time;
+int best_found_iteration;
+int swz = 1;
+int swshorttest;
+int stop_at_solution;

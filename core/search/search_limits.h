@@ -17,3 +17,10 @@ extern int kvarmode;           // number of principal variations
 extern int mate_search;        // searching for a mate in maxply plies
 extern int last_value;         // value of the previous search (kept by the engine's move)
 extern int pbfreq;             // poll frequency divisor while pondering
+
+// Test suites.
+extern int best_found_time;       // calendar seconds when the current best root move was found
+extern int best_found_iteration;  // the iteration it was found in
+extern int swz;                   // switch z: show the time the best move was found
+extern int swshorttest;           // switch shorttest: a solution kept for two iterations ends the search
+extern int stop_at_solution;      // the search ends as soon as the test solution is its best move

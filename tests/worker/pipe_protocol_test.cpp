@@ -79,6 +79,12 @@ const SessionCase session_cases[] = {
      {"setoption name Hash value 8", "isready", "setoption name SMP Processes value 2",
       "position startpos moves d2d4", "go depth 1|1"},
      join({{"init 8192 0 1", "strt", "move d2d4"}, search_settings(1), {"anal 1", "quit"}})},
+    // The command hash switches the table off and on again with its smallest size (index 0,
+    // the worker's 4 probes): 4096 entries of 16 bytes plus the 128 KB that HashConfig keeps.
+    {"hash_command_off_and_on",
+     {"setoption name SMP Processes value 2", "isready", "hash", "hash", "0", "isready", "position startpos",
+      "go depth 1|1"},
+     join({{"init 5120 0 1", "ihsh", "fhsh", "rhsh 192", "ihsh", "strt"}, search_settings(1), {"anal 1", "quit"}})},
 };
 
 class PipeProtocol : public testing::TestWithParam<SessionCase> {};

@@ -1,0 +1,63 @@
+#include "suite_support.h"
+
+#include <gtest/gtest.h>
+
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/run_flags.h"
+#include "board/board.h"
+#include "board/draw_tests.h"
+#include "board/search_data.h"
+#include "command_loop.h"
+#include "engine_test_support.h"
+#include "game_state.h"
+#include "notation/fen_epd.h"
+#include "notation/target_moves.h"
+#include "run_mode.h"
+
+ScriptedInput::ScriptedInput(const std::string& lines) : file_(std::tmpfile()), saved_(cmd_input), size_(long(lines.size())) {
+  std::fputs(lines.c_str(), file_);
+  std::rewind(file_);
+  cmd_input = file_;
+}
+
+ScriptedInput::~ScriptedInput() {
+  if (cmd_input == file_) std::fclose(file_);
+  cmd_input = saved_;
+}
+
+bool ScriptedInput::used_up() const { return cmd_input != file_ || std::ftell(file_) >= size_; }
+
+InTempDir::InTempDir() : saved_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path); }
+
+InTempDir::~InTempDir() { std::filesystem::current_path(saved_); }
+
+void suite_init() {
+  engine_init();
+  install_silent_display_hooks();
+  protocol_mode = uci_mode = fritz_mode = 0;
+  cmd_input = stdin;
+  cur_move_record = current_move_record;
+}
+
+std::string board_epd() {
+  char text[FEN_TEXT_SIZE];
+  pos_to_epd(board, text);
+  return text;
+}
+
+void set_game(const std::string& fen) {
+  suite_init();
+  BOARD b;
+  ASSERT_TRUE(epdfen_to_pos(fen.c_str(), &b)) << fen;
+  board = b;
+  seeked_movcnt = 0;
+  target_avoid = 0;
+  zugnr = 0;
+  init_location(1);
+  zugnr = 1;
+  jntk = 0;
+  game_boards[0] = board;
+  game_end = 1;
+  init_db();
+}

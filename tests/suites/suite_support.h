@@ -1,0 +1,44 @@
+// Helpers for the in-process tests of the test suites, the position files and the commands.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "process_driver.h"
+
+// Gives the lines to the command interpreter as a command file would, while it lives.
+class ScriptedInput {
+ public:
+  explicit ScriptedInput(const std::string& lines);
+  ~ScriptedInput();
+  ScriptedInput(const ScriptedInput&) = delete;
+  ScriptedInput& operator=(const ScriptedInput&) = delete;
+  // Every line was read.
+  bool used_up() const;
+
+ private:
+  FILE* file_;
+  FILE* saved_;
+  long size_;
+};
+
+// A fresh temporary directory is the working directory while it lives.
+class InTempDir {
+ public:
+  InTempDir();
+  ~InTempDir();
+  const TempDir& dir() const { return dir_; }
+  std::string path(const std::string& name) const { return (dir_.path / name).string(); }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path saved_;
+};
+
+// The engine tables built, the display silent, the console mode, the game at the start.
+void suite_init();
+// The EPD text of the game position.
+std::string board_epd();
+// Sets the game position from a FEN or EPD text as a new game (targets cleared, zugnr 1).
+void set_game(const std::string& fen);
