@@ -11,6 +11,7 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/run_flags.h"
+#include "base/test_switches.h"
 #include "base/time_utils.h"
 #include "board/board.h"
 #include "board/game_moves.h"
@@ -379,7 +380,7 @@ int search() {
   smooth_value = v;
   drop_unit = 15;
   fail_high_flag = fail_low_flag = 0;
-  easy_move = clock_runs() && last_game_move != 0;
+  easy_move = clock_runs() && last_game_move != 0 && !feature_off(TS_EASYMOVE);
   extratime = 0;
   gate = 0;
   first_raise = 2;
@@ -397,6 +398,7 @@ int search() {
     int r = root_static_value();
     alpha[0] = r - window;
     beta[0] = r + window;
+    if (feature_off(TS_ASPIRATION)) alpha[0] = -ZV, beta[0] = ZV;
   }
   hashage = uint8_t(zugnr & 0xff);
   if (kvarmode > 1 || kvarmode < 0) log_printf("search kvarmode %d\n", kvarmode);
@@ -628,6 +630,7 @@ int search() {
       alpha[0] = bestv[0] - window;
       beta[0] = min2(bestv[0] + window, ZV);
     }
+    if (feature_off(TS_ASPIRATION) && !mate_search) alpha[0] = -ZV, beta[0] = ZV;
     fail_high_flag = fail_low_flag = 0;
     iteration += mate_search ? 2 : 1;
     node->depth = int8_t(iteration);
