@@ -134,9 +134,7 @@ int check_time() {
 int check_time_proto() {
   uint32_t now = get_centisecs();
   if (smp_index == 0 && uci_mode && now - last_hashfull_cs >= 500) {
-    int e = elapsed_time();
-    long rate = e > 100 ? nodes / (e / 100) : e > 0 ? nodes * 100 / e : 0;
-    std::printf("info hashfull %d nps %d\n", get_hashfull(), int(rate));
+    std::printf("info hashfull %d nps %d\n", get_hashfull(), nodes_per_second(nodes));
     std::fflush(stdout);
     last_hashfull_cs = now;
   }

@@ -196,10 +196,11 @@ int search_tree() {
           bestv[p] = v;
           bstmv[p] = mvi[p];
           if (v > alpha[p] && n->depth > 0) {
+            // A line ends before a null move: the null child's line is no line of the game.
             PV[p][0] = m;
             int len = PV_len[c] < MAX_PLY ? PV_len[c] : MAX_PLY - 1;
             for (int k = 0; k < len; k++) PV[p][k + 1] = PV[c][k];
-            PV_len[p] = len + 1;
+            PV_len[p] = was_null ? 0 : len + 1;
             if (quiet_real_move(m) && !in_check() && m != killr[p] && !feature_off(TS_KILLERS)) {
               killr2[p] = killr[p];
               killr[p] = m | (bestv[p] >= MATE_RANGE ? MV_MATE : 0);
