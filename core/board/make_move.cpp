@@ -122,7 +122,11 @@ void extend(MOVE m, int P, int mover, bool pawn_move, int n) {
   }
   // 1. King capture.
   if (kind_of[mailbox[to]] == K_KING && (m & MV_CAPTURE)) d++;
-  if ((m & MV_CHECK) && jntk > 1 && !feature_off(TS_EXTCHECK)) {
+  if ((m & MV_CHECK) && jntk > 1) {
+    if (feature_off(TS_EXTCHECK)) {
+      node->depth = int8_t(d);
+      return;
+    }
     // 2.1 Check: repeated or discovered.
     bool discovered = !(attack_map[kingsq[other]] & sq_bit(to));
     if (((own_prev & MV_CHECK) || discovered) && 2 * jntk - 4 <= iteration) d++;

@@ -77,7 +77,7 @@ bool time_stop(int e) {
   bool simple = !research[0] && !fail_low_flag && (bestv[0] > alpha[0] || bestv[0] == -ZV) &&
                 (nmoves[0] <= 1 || nmoves[1] <= 2);
   if (simple) return true;
-  int trouble = remaining_time - (increment + (allotted_time + 1) / 2) * (cnt_moves - 1);
+  int64_t trouble = int64_t(remaining_time) - (int64_t(increment) + (int64_t(allotted_time) + 1) / 2) * (cnt_moves - 1);
   return e >= trouble || e >= maxzgz;
 }
 
