@@ -33,6 +33,7 @@ struct EngineSpec {
 struct Settings {
   EngineSpec eng[2];
   int games = 96;
+  int first = 0;              // index of the first game (its opening and colours)
   int concurrency = 4;
   long nodes = 0;             // fixed nodes per move, 0 = a clock
   long base_ms = 10000, inc_ms = 100;
@@ -52,6 +53,7 @@ const char* usage =
     "        \\n in LINE starts a new line)\n"
     "  -games N         games in all (default 96: 48 openings, each with both colours)\n"
     "  -concurrency N   games at the same time (default 4)\n"
+    "  -first K         the first game is game K + 1 (its opening K / 2 + 1), for runs in parts\n"
     "  -nodes N         fixed nodes per move (UCI engines only)\n"
     "  -tc BASE+INC     clock in ms, e.g. 10000+100; or MOVES/BASE, e.g. 40/300000\n"
     "  -validator PATH  engine that checks the moves (default /usr/games/stockfish)\n"
@@ -434,6 +436,7 @@ bool parse_args(int argc, char** argv, Settings& s) {
       if (!parse_engine(argv[++i], s.eng[engines++])) return false;
     } else if (a == "-games" && more) s.games = std::atoi(argv[++i]);
     else if (a == "-concurrency" && more) s.concurrency = std::atoi(argv[++i]);
+    else if (a == "-first" && more) s.first = std::atoi(argv[++i]);
     else if (a == "-nodes" && more) s.nodes = std::atol(argv[++i]);
     else if (a == "-tc" && more) {
       std::string tc = argv[++i];
@@ -506,8 +509,8 @@ int main(int argc, char** argv) {
       return;
     }
     for (;;) {
-      int g = next++;
-      if (g >= s.games || stop) break;
+      int g = s.first + next++;
+      if (g >= s.first + s.games || stop) break;
       const std::vector<std::string>& opening = openings[size_t(g / 2) % openings.size()];
       std::vector<TimeRecord> times;
       GameResult r = play_game(s, g, opening, validator, times);
