@@ -12,8 +12,6 @@
 #include "search/move_picker.h"
 #include "search/search_vars.h"
 
-#include <cstdlib>
-static int tg_mode = std::getenv("TG") ? std::atoi(std::getenv("TG")) : 0;
 int polling;
 long next_poll;
 long poll_interval = 500;
@@ -163,7 +161,7 @@ int search_tree() {
         bool was_null = mvi[p] == 0;
         // 1. Threat extension.
         if (n->depth > 0 && was_null && side_value(n->MbVal) > alpha[p] && -bestv[c] < alpha[p] - 192 && n->depth < 3 &&
-            !feature_off(TS_THREAT) && (tg_mode == 0 || (tg_mode == 1 ? p <= iteration : 2 * p - 4 <= iteration)))
+            !feature_off(TS_THREAT))
           n->depth = int8_t(n->depth + 1);
         // 2. Store.
         if (node_stack[c].depth >= 0 && (hashidx[c] >= 0 || hashslots[c][0])) store_hash(c);
