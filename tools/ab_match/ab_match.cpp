@@ -271,7 +271,12 @@ std::string ask_move(const Settings& s, Player& p, const std::vector<std::string
   p.forced = false;
   p.sent = moves.size() + 1;
   std::vector<std::string> w = split_words(line);
-  return w.size() >= 2 ? w[1] : "";
+  std::string m = w.size() >= 2 ? w[1] : "";
+  // Castling written as O-O or O-O-O: the king's move in coordinates.
+  const char* rank = colour == 0 ? "1" : "8";
+  if (m == "O-O" || m == "0-0") m = std::string("e") + rank + "g" + rank;
+  if (m == "O-O-O" || m == "0-0-0") m = std::string("e") + rank + "c" + rank;
+  return m;
 }
 
 // ---- one game ----
