@@ -44,6 +44,7 @@ struct Settings {
   double elo0 = 0, elo1 = 10;
   std::string timelog;
   int max_plies = 400;
+  int adjudicate_pawns = 6;   // a side this far ahead in material for 10 plies wins; 0 = never
 };
 
 const char* usage =
@@ -61,7 +62,9 @@ const char* usage =
     "                   this program)\n"
     "  -sprt ELO0 ELO1  stop when the sequential test (alpha = beta = 0.05) decides\n"
     "  -timelog FILE    one line per move of every engine: game, engine, ply, clock, used ms\n"
-    "  -maxplies N      a game this long is a draw (default 400)\n";
+    "  -maxplies N      a game this long is a draw (default 400)\n"
+    "  -material N      a side ahead by N pawns of material (P 1, N B 3, R 5, Q 9) for 10 plies in\n"
+    "                   a row wins the game (default 6; 0: games are played to their end)\n";
 
 std::vector<std::string> split_words(const std::string& s) {
   std::istringstream in(s);
@@ -98,6 +101,7 @@ struct Position {
   int halfmove = 0;
   std::string key;         // placement, side, castling, e.p.
   bool bare = false;       // neither side can mate: kings and at most one minor piece
+  int material = 0;        // White's material minus Black's, in pawns
 };
 
 std::string position_line(const std::vector<std::string>& moves) {
@@ -137,6 +141,9 @@ bool describe(Child& v, const std::vector<std::string>& moves, Position& out) {
       out.key = f.size() >= 4 ? f[0] + " " + f[1] + " " + f[2] + " " + f[3] : line;
       int minors = 0, others = 0;
       for (char ch : f.empty() ? std::string() : f[0]) {
+        const char* kinds = "PNBRQpnbrq";
+        static const int worth[] = {1, 3, 3, 5, 9, -1, -3, -3, -5, -9};
+        if (const char* k = std::strchr(kinds, ch)) out.material += worth[k - kinds];
         if (std::strchr("nbNB", ch)) minors++;
         if (std::strchr("pqrPQR", ch)) others++;
       }
@@ -309,6 +316,7 @@ GameResult play_game(const Settings& s, int g, const std::vector<std::string>& o
   std::vector<std::string> moves, keys;
   long clock[2] = {s.base_ms, s.base_ms};
   int made[2] = {0, 0};
+  int ahead_plies = 0, ahead_side = 0;
   for (int ply = 0;; ply++) {
     Position pos;
     if (!describe(validator, moves, pos)) {
@@ -325,8 +333,16 @@ GameResult play_game(const Settings& s, int g, const std::vector<std::string>& o
       r.score_a = !pos.in_check ? 0.5 : colour == a_colour ? 0 : 1;
       break;
     }
+    int side = pos.material >= s.adjudicate_pawns ? 1 : pos.material <= -s.adjudicate_pawns ? -1 : 0;
+    ahead_plies = s.adjudicate_pawns && side && side == ahead_side ? ahead_plies + 1 : 0;
+    ahead_side = side;
+    if (ahead_plies >= 10 && ply >= int(opening.size())) {
+      r.how = "material";
+      r.score_a = (side > 0) == (a_colour == 0) ? 1 : 0;
+      break;
+    }
     if (repeats >= 3 || pos.halfmove >= 100 || pos.bare || ply >= s.max_plies) {
-      r.how = repeats >= 3 ? "repetition" : pos.halfmove >= 100 ? "fifty moves" : pos.bare ? "material" : "length";
+      r.how = repeats >= 3 ? "repetition" : pos.halfmove >= 100 ? "fifty moves" : pos.bare ? "no mating material" : "length";
       break;
     }
     std::string move;
@@ -462,6 +478,7 @@ bool parse_args(int argc, char** argv, Settings& s) {
       s.elo1 = std::atof(argv[++i]);
     } else if (a == "-timelog" && more) s.timelog = argv[++i];
     else if (a == "-maxplies" && more) s.max_plies = std::atoi(argv[++i]);
+    else if (a == "-material" && more) s.adjudicate_pawns = std::atoi(argv[++i]);
     else return false;
   }
   return engines == 2 && s.games > 0 && s.concurrency > 0;
