@@ -543,12 +543,14 @@ int search() {
         else extratime = (drop > -3 * u ? 1 : drop > -7 * u ? 3 : 5) * allotted_time;
         if (!protocol_mode) display_hooks.show_target_time(allotted_time + extratime);
       }
-      // 7. Best move.
+      // 7. Best move. After the first new best of the iteration the list is kept in order: by
+      // value with several variations, else by the nodes each move took.
       if (value <= bestv[0]) {
-        if (kvarmode > 1 && new_best_in_iteration) raise_root_move(idx);
+        if (new_best_in_iteration) raise_root_move(idx);
       } else {
         bestv[0] = value;
-        if (kvarmode > 1 && bestv[0] <= alpha[0]) raise_root_move(idx);
+        bool ordered = kvarmode > 1 || new_best_in_iteration;
+        if (ordered && bestv[0] <= alpha[0]) raise_root_move(idx);
         else new_best_move(0);
       }
       ubeta[0] = max2(bestv[0], alpha[0]) + 1;
