@@ -88,6 +88,9 @@ void level_line() {
   if (fritz_mode) {
     std::snprintf(ics_line, sizeof ics_line, "time %ld\n", minutes * 6000 + level_extra_seconds * 100L);
     io_time();
+  } else {
+    // Until the interface sends "time", the engine's clock is the level's.
+    own_clock_cs = int(clamp(minutes * 6000 + level_extra_seconds * 100L, 0, MAX_CLOCK_CS));
   }
   compute_avtime(0);
 }

@@ -101,22 +101,24 @@ void set_clock(int wtime, int btime, int winc, int binc, int movestogo) {
 
 }  // namespace
 
-UciBudget uci_budget(int own, int opp, int inc, int movestogo) {
-  if (own < 0) own = 0;
-  if (opp < 0) opp = 0;
-  if (inc < 0) inc = 0;
+UciBudget uci_budget(int own_ms, int opp_ms, int inc_ms, int movestogo) {
+  // In 64 bits, each clock kept below 10^9 ms (11 days) and movestogo below 1000, so that no
+  // budget and no product of the search's time rules leaves the int range.
+  constexpr int64_t MAX_CLOCK_MS = 1000000000;
+  auto clamp = [](int64_t v, int64_t hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+  int64_t own = clamp(own_ms, MAX_CLOCK_MS), opp = clamp(opp_ms, MAX_CLOCK_MS), inc = clamp(inc_ms, MAX_CLOCK_MS);
   if (movestogo <= 0) {
-    long long o = own, p = opp;
-    if ((o + 60000 < p && o < 180000) || (o + 5000 < p && o < 60000)) own /= 2;
+    if ((own + 60000 < opp && own < 180000) || (own + 5000 < opp && own < 60000)) own /= 2;
     movestogo = 40;
   }
+  movestogo = int(clamp(movestogo, 1000));
   UciBudget b;
   b.movestogo = movestogo;
-  b.av_time = (own / 1000) / (movestogo + 1);
-  b.maxzgz_cs = own / 20;  // half the time left; the protocol poll counts centiseconds
-  b.ics_avtime = (own / 10) / (movestogo + 1) + inc / 20;
-  b.own_clock_cs = (own / 10) / 2 + inc / 20;
-  b.opp_clock_cs = (opp / 10) / 2 + inc / 10;
+  b.av_time = int((own / 1000) / (movestogo + 1));
+  b.maxzgz_cs = int(own / 20);  // half the time left; the protocol poll counts centiseconds
+  b.ics_avtime = int((own / 10) / (movestogo + 1) + inc / 20);
+  b.own_clock_cs = int((own / 10) / 2 + inc / 20);
+  b.opp_clock_cs = int((opp / 10) / 2 + inc / 10);
   return b;
 }
 

@@ -14,4 +14,4 @@ struct UciBudget {
 extern int uci_movetime_cs;  // fixed time of "go movetime" in centiseconds, 0 none
 
 // The budget for own and opp milliseconds left, inc the own increment, movestogo 0 = unknown.
-UciBudget uci_budget(int own, int opp, int inc, int movestogo);
+UciBudget uci_budget(int own_ms, int opp_ms, int inc_ms, int movestogo);

@@ -15,6 +15,7 @@
 #include "search/search_driver.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
+#include "search/search_root.h"
 
 namespace {
 
@@ -151,6 +152,17 @@ TEST_F(Search, NodeLimitStopsTheSearchWithAMove) {
     EXPECT_GT(i, 0);
     EXPECT_LE(nodes, limit + 2 * MAX_PLY) << limit;  // at most the moves of one make per ply past it
   }
+}
+
+// After the first new best of an iteration each root move is placed before the first later
+// one that took fewer nodes: the next iteration starts with the moves that needed the most work.
+TEST_F(Search, RootMovesAreOrderedByTheirNodes) {
+  run("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9", 6);
+  int moves = lndx[1] - 1, inversions = 0;
+  ASSERT_GT(moves, 20);
+  // Position 1 is the best move; a displaced best may stand right behind it.
+  for (int k = 4; k <= moves; k++) inversions += root_records[k].nodes_iteration > root_records[k - 1].nodes_iteration;
+  EXPECT_LE(inversions, 1);
 }
 
 TEST_F(Search, MultiPvKeepsTheBestMovesInOrder) {

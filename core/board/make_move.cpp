@@ -7,6 +7,7 @@
 #include "base/hash_entry.h"
 #include "base/log_streams.h"
 #include "base/move_text.h"
+#include "base/test_switches.h"
 #include "board/board.h"
 #include "board/material.h"
 #include "board/search_data.h"
@@ -122,6 +123,10 @@ void extend(MOVE m, int P, int mover, bool pawn_move, int n) {
   // 1. King capture.
   if (kind_of[mailbox[to]] == K_KING && (m & MV_CAPTURE)) d++;
   if ((m & MV_CHECK) && jntk > 1) {
+    if (feature_off(TS_EXTCHECK)) {
+      node->depth = int8_t(d);
+      return;
+    }
     // 2.1 Check: repeated or discovered.
     bool discovered = !(attack_map[kingsq[other]] & sq_bit(to));
     if (((own_prev & MV_CHECK) || discovered) && 2 * jntk - 4 <= iteration) d++;
@@ -138,23 +143,21 @@ void extend(MOVE m, int P, int mover, bool pawn_move, int n) {
       d++;
   } else if ((opp_last & MV_CAPTURE) && move_to(opp_last) == to) {
     // 3.1 Recapture.
-    if (see_value[move_captured(opp_last)] == see_value[move_captured(m)]) d++;
+    if (see_value[move_captured(opp_last)] == see_value[move_captured(m)] && !feature_off(TS_EXTRECAP)) d++;
   } else if (node->evaluator == EV_EVAKPKP && node_stack[0].evaluator != EV_EVAKPKP) {
     // 3.2 Pawn ending entered after a White move.
-    if (jntm == BLACK && jntk <= 2 * iteration) d++;
+    if (jntm == BLACK && jntk <= 2 * iteration && !feature_off(TS_EXTPAWN)) d++;
   } else if (pawn_move) {
-    // 3.3 Pawn moves.
-    if (node->evaluator == EV_EVAKPKP && jntk > 1 && move_to(own_prev) == from && passer_free(mover, to)) {
+    // 3.3 Pawn moves: a passer pushed again in a pawn ending, a step to the 2nd or 7th rank, a free
+    // passer at the horizon.
+    bool kpkp_push = node->evaluator == EV_EVAKPKP && jntk > 1 && move_to(own_prev) == from && passer_free(mover, to);
+    if (!feature_off(TS_EXTPAWN) &&
+        (kpkp_push || rank_of[to] == 1 || rank_of[to] == 6 ||
+         (d == 0 && passer_free(mover, to) && !any_attacked(passer_span[mover][to] & file_mask[file_of[to]], jntm))))
       d++;
-    } else if (rank_of[to] == 1 || rank_of[to] == 6) {
-      d++;
-    } else if (d == 0 && passer_free(mover, to) &&
-               !any_attacked(passer_span[mover][to] & file_mask[file_of[to]], jntm)) {
-      d++;
-    }
   } else if ((opp_last & MV_CHECK) && n == 1 && lndx[P] == jntw - 1) {
     // 3.4 Single reply.
-    d++;
+    if (!feature_off(TS_EXTSINGLE)) d++;
   }
   node->depth = int8_t(d > 127 ? 127 : d);
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/game_record.h"
+#include "base/test_switches.h"
 #include "board/material.h"
 #include "board/see.h"
 #include "eval/endgame_eval.h"
@@ -273,7 +274,7 @@ void EVALU8() {
   T_value = trapped_pieces();
   // 10. Lazy exit.
   int v = ((T_king + pwn) / 128 + node->MbVal + T_value) * side_sign();
-  if (v + lazwin < alpha[jntk] || v > beta[jntk] + lazwin) {
+  if ((v + lazwin < alpha[jntk] || v > beta[jntk] + lazwin) && !feature_off(TS_LAZYEVAL)) {
     value_slot() = v;
     lazy_count++;
     return;

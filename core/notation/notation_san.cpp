@@ -127,12 +127,14 @@ bool matches_exact(MOVE m, const char* text) { return san_of(m).is(text); }
 
 }  // namespace
 
-void san_body(char* out, MOVE m) {
+void san_body(char* out, MOVE m) { san_body_among(out, m, zugliste, zugliste_len); }
+
+void san_body_among(char* out, MOVE m, const MOVE* list, int len) {
   int from = move_from(m), to = move_to(m), kind = move_kind(m);
   bool same_file = false, same_rank = false, others = false;
   if (!san_nodisamb) {
-    for (int i = 1; i < zugliste_len; i++) {
-      MOVE o = zugliste[i];
+    for (int i = 1; i < len; i++) {
+      MOVE o = list[i];
       if ((o & MV_BAD) || move_kind(o) != kind || move_to(o) != to || move_from(o) == from) continue;
       others = true;
       if ((move_from(o) & 7) == (from & 7)) same_file = true;
@@ -159,7 +161,9 @@ void san_body(char* out, MOVE m) {
   out[n] = 0;
 }
 
-int intern_to_san(MOVE m, char* out) {
+int intern_to_san(MOVE m, char* out) { return intern_to_san_among(m, out, zugliste, zugliste_len); }
+
+int intern_to_san_among(MOVE m, char* out, const MOVE* list, int len) {
   int n;
   if ((m & (MV_CASTLE | MV_PROMO)) == MV_CASTLE) {
     std::strcpy(out, (m & MV_SPECIAL) ? "O-O-O" : "O-O");
@@ -176,7 +180,7 @@ int intern_to_san(MOVE m, char* out) {
     out[n++] = promo_letters[move_promo_index(m)];
     out[n] = 0;
   } else {
-    san_body(out, m);
+    san_body_among(out, m, list, len);
     n = int(std::strlen(out));
   }
   if (m & MV_CHECK) out[n++] = (m & MV_MATE) ? '#' : '+';

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/log_streams.h"
+#include "base/test_switches.h"
 #include "board/board.h"
 #include "board/engine_tables.h"
 #include "board/search_data.h"
@@ -265,7 +266,7 @@ int probe_hash() {
   int v = u >= MATE_RANGE ? u - p : u <= -MATE_RANGE ? u + p : u;
   int bound = e->flags & 3;
   int depth = node->depth;
-  if (e->depth >= 0 && e->depth >= depth) {
+  if (e->depth >= 0 && e->depth >= depth && !feature_off(TS_HASHCUT)) {
     if (bound == BOUND_EXACT) return finish_exact(p, v, e->move);
     if (bound >= BOUND_LOWER) {
       if (v >= ubeta[p]) return finish_exact(p, v, e->move);

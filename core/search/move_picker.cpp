@@ -7,6 +7,7 @@
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "base/run_flags.h"
+#include "base/test_switches.h"
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/material.h"
@@ -118,8 +119,9 @@ int stand_pat(int p) {
     v = run_evaluator();
   } else {
     bool king_on_edge = (sq_bit(kingsq[0]) | sq_bit(kingsq[1])) & edge_squares;
-    bool lazy = mat_sum > fendgm ||
-                (!advanced_pawns() && !king_on_edge && std::abs(mat_balance - root_balance) > 448);
+    bool lazy = (mat_sum > fendgm ||
+                 (!advanced_pawns() && !king_on_edge && std::abs(mat_balance - root_balance) > 448)) &&
+                !feature_off(TS_LAZYQS);
     if (lazy) {
       v = s;
       int clock = locations[zugnr + p].halfmove;
@@ -218,6 +220,11 @@ MOVE hash_slot_move(int p) {
 
 // Late-move rules once the good quiet moves are used up; -2 to go on.
 int late_moves(int p) {
+  if (feature_off(TS_LATEMOVES)) {
+    mvi[p] = lndx[p] - 1;
+    srchm[p] = MFALL;
+    return -2;
+  }
   if (movecap[p] > 1) return end_unstored(p);
   if (node->depth < 3 && (p & 1) == 0 && alpha[p] + 1 == ubeta[p] && bestv[p] >= alpha[p]) return -1;
   mvi[p] = lndx[p] - 1;
@@ -238,7 +245,7 @@ int SELECT() {
 
       case M1:
         if (node->depth > 0 && p < maxply) {
-          bool razor = !swnojmtk && node->depth == 1 && sv() + lazwin < alpha[p] && node->evaluator == EV_EVALU8 &&
+          bool razor = !swnojmtk && !feature_off(TS_RAZOR) && node->depth == 1 && sv() + lazwin < alpha[p] && node->evaluator == EV_EVALU8 &&
                        !(advanced_pawns() && mat_sum < fendgm) && (bestv[p] >= -32719 || nmoves[p] == 0);
           if (!razor) {
             gen_captures_and_promotions();
@@ -306,7 +313,7 @@ int SELECT() {
           break;
         }
         mark_hash_move(p);
-        if (killr[p])
+        if (killr[p] && !feature_off(TS_KILLERS))
           for (int i = lndx[p]; i < jntw; i++)
             if (untried(i) && same_move(movelist[i], killr[p])) return take(p, i);
         break;
@@ -314,7 +321,7 @@ int SELECT() {
 
       case MFKIL2:
         srchm[p] = MNEU;
-        if (killr2[p])
+        if (killr2[p] && !feature_off(TS_KILLERS))
           for (int i = lndx[p]; i < jntw; i++)
             if (untried(i) && same_move(movelist[i], killr2[p])) return take(p, i);
         break;
@@ -390,7 +397,8 @@ int SELECT() {
           MOVE m = movelist[i];
           int margin = maxposval > 96 ? maxposval : 96;
           int estimate = mvorder[i] + margin + balance();
-          if (!(m & MV_CAPTURE) || estimate >= alpha[p] || node->evaluator != EV_EVALU8) return take(p, i);
+          if (!(m & MV_CAPTURE) || estimate >= alpha[p] || node->evaluator != EV_EVALU8 || feature_off(TS_DELTA))
+            return take(p, i);
           bool keep = (node->depth == 0 || (own_previous(p) & MV_CHECK)) && capture_checks(m);
           if (keep) return take(p, i);
           int b = mvorder[i] + balance();
@@ -400,7 +408,7 @@ int SELECT() {
         }
         if (!(own_previous(p) & MV_CHECK) && node_stack[p - 1 >= 0 ? p - 1 : 0].depth < 0) return -1;
         int level = node->check_level > iteration - maxply ? node->check_level : iteration - maxply;
-        if (node->depth < level) return -1;
+        if (node->depth < level || feature_off(TS_QCHECKS)) return -1;
         genchk(0);
         mvi[p] = lndx[p] - 1;
         srchm[p] = MQCHCK;

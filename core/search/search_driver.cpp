@@ -11,6 +11,7 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/run_flags.h"
+#include "base/test_switches.h"
 #include "base/time_utils.h"
 #include "board/board.h"
 #include "board/game_moves.h"
@@ -403,7 +404,7 @@ int search() {
   smooth_value = v;
   drop_unit = 15;
   fail_high_flag = fail_low_flag = 0;
-  easy_move = clock_runs() && last_game_move != 0;
+  easy_move = clock_runs() && last_game_move != 0 && !feature_off(TS_EASYMOVE);
   extratime = 0;
   gate = 0;
   first_raise = 2;
@@ -424,6 +425,7 @@ int search() {
       int r = root_static_value();
       alpha[0] = r - window;
       beta[0] = r + window;
+      if (feature_off(TS_ASPIRATION)) alpha[0] = -ZV, beta[0] = ZV;
     }
   }
   hashage = uint8_t(zugnr & 0xff);
@@ -570,12 +572,14 @@ int search() {
         else extratime = (drop > -3 * u ? 1 : drop > -7 * u ? 3 : 5) * allotted_time;
         if (!protocol_mode) display_hooks.show_target_time(allotted_time + extratime);
       }
-      // 7. Best move.
+      // 7. Best move. After the first new best of the iteration the list is kept in order: by
+      // value with several variations, else by the nodes each move took.
       if (value <= bestv[0]) {
-        if (kvarmode > 1 && new_best_in_iteration) raise_root_move(idx);
+        if (new_best_in_iteration) raise_root_move(idx);
       } else {
         bestv[0] = value;
-        if (kvarmode > 1 && bestv[0] <= alpha[0]) raise_root_move(idx);
+        bool ordered = kvarmode > 1 || new_best_in_iteration;
+        if (ordered && bestv[0] <= alpha[0]) raise_root_move(idx);
         else new_best_move(0);
       }
       ubeta[0] = max2(bestv[0], alpha[0]) + 1;
@@ -657,6 +661,7 @@ int search() {
       alpha[0] = bestv[0] - window;
       beta[0] = min2(bestv[0] + window, ZV);
     }
+    if (feature_off(TS_ASPIRATION) && !mate_search) alpha[0] = -ZV, beta[0] = ZV;
     fail_high_flag = fail_low_flag = 0;
     iteration += mate_search ? 2 : 1;
     node->depth = int8_t(iteration);

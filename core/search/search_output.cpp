@@ -1,5 +1,6 @@
 #include "search/search_output.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -14,6 +15,7 @@
 #include "notation/notation_san.h"
 #include "search/diag_section.h"
 #include "search/hash_table.h"
+#include "search/pv_san.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
 
@@ -50,11 +52,17 @@ int get_hashfull() {
   return int(r > 1000 ? 1000 : r);
 }
 
+int nodes_per_second(long node_count) {
+  int64_t ms = int64_t(uint32_t(get_centisecs() - search_start_cs)) * 10;
+  if (ms <= 0) return 0;
+  int64_t rate = int64_t(node_count) * 1000 / ms;
+  return rate > INT32_MAX ? INT32_MAX : int(rate);
+}
+
 void format_info_nodes(char* out, int size) {
-  long secs = search_seconds();
   int64_t all = all_search_nodes();
   std::snprintf(out, size_t(size), " nodes %lld nps %d hashfull %d tbhits %ld", static_cast<long long>(all),
-                secs > 0 ? int(all / secs) : 0, get_hashfull(), tbhits);
+                nodes_per_second(long(all)), get_hashfull(), tbhits);
 }
 
 void uci_info_nodes() {
@@ -102,17 +110,9 @@ void xboard_post() {
   if (fritz_mode) {
     for (int i = 0; i < PV_len[0]; i++) std::printf(" %s", move_str(PV[0][i]));
   } else if (PV_len[0] > 0) {
-    // SAN of the first move against the root's legal moves; the rest without disambiguation.
-    char san[SAN_TEXT_SIZE];
-    int saved = san_nodisamb;
-    san_body(san, PV[0][0]);
-    std::printf("%s%s", san, fail_high_flag ? "!" : "");
-    san_nodisamb = 1;
-    for (int i = 1; i < PV_len[0]; i++) {
-      san_body(san, PV[0][i]);
-      std::printf(" %s", san);
-    }
-    san_nodisamb = saved;
+    char line[1024];
+    pv_san_text(line, sizeof line, fail_high_flag);
+    std::printf("%s", line);
   }
   std::printf("\n");
   std::fflush(stdout);

@@ -15,6 +15,8 @@ extern int multipv_rank;                  // rank of the root move being reporte
 // Clock text: "  %2ld:%02ld" below an hour, else "%ld:%02ld:%02ld"; out holds 24 bytes.
 void timestr(long seconds, char* out);
 int get_hashfull();
+// Nodes per second since the search began: node_count x 1000 / milliseconds, 0 before the first.
+int nodes_per_second(long node_count);
 void format_info_nodes(char* out, int size);
 void uci_info_nodes();
 void uci_info_pv();

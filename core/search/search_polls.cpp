@@ -81,7 +81,7 @@ bool time_stop(int e) {
   bool simple = !research[0] && !fail_low_flag && (bestv[0] > alpha[0] || bestv[0] == -ZV) &&
                 (nmoves[0] <= 1 || nmoves[1] <= 2);
   if (simple) return true;
-  int trouble = remaining_time - (increment + (allotted_time + 1) / 2) * (cnt_moves - 1);
+  int64_t trouble = int64_t(remaining_time) - (int64_t(increment) + (int64_t(allotted_time) + 1) / 2) * (cnt_moves - 1);
   return e >= trouble || e >= maxzgz;
 }
 
@@ -142,10 +142,7 @@ int check_time() {
 int check_time_proto() {
   uint32_t now = get_centisecs();
   if (smp_index == 0 && uci_mode && now - last_hashfull_cs >= 500) {
-    int e = elapsed_time();
-    int64_t all = all_search_nodes();
-    long rate = e > 100 ? long(all / (e / 100)) : e > 0 ? long(all * 100 / e) : 0;
-    std::printf("info hashfull %d nps %d\n", get_hashfull(), int(rate));
+    std::printf("info hashfull %d nps %d\n", get_hashfull(), nodes_per_second(long(all_search_nodes())));
     std::fflush(stdout);
     last_hashfull_cs = now;
   }

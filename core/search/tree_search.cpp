@@ -1,6 +1,7 @@
 #include "search/tree_search.h"
 
 #include "base/game_record.h"
+#include "base/test_switches.h"
 #include "board/board.h"
 #include "board/draw_tests.h"
 #include "board/make_move.h"
@@ -128,7 +129,7 @@ int search_tree() {
         MOVE into = movelist[mvi[p - 1]];
         if (!nonull && nullok && node->depth > 0 && node->evaluator == EV_EVALU8 && alpha[p] + 1 == beta[p] &&
             !is_null_move(into) && !(into & MV_CHECK) && !(srchm[p] == MREFUT && (hm & (MV_CAPTURE | MV_MATE))) &&
-            own_pieces() > 0 && !bbsearch && jntk < MAX_PLY) {
+            own_pieces() > 0 && !bbsearch && jntk < MAX_PLY && !feature_off(TS_NULLMOVE)) {
           mvi[p] = 0;
           make_null_move();
           int c = p + 1;
@@ -165,7 +166,8 @@ int search_tree() {
         NODE_REC* n = node;
         bool was_null = mvi[p] == 0;
         // 1. Threat extension.
-        if (n->depth > 0 && was_null && side_value(n->MbVal) > alpha[p] && -bestv[c] < alpha[p] - 192 && n->depth < 3)
+        if (n->depth > 0 && was_null && side_value(n->MbVal) > alpha[p] && -bestv[c] < alpha[p] - 192 && n->depth < 3 &&
+            !feature_off(TS_THREAT))
           n->depth = int8_t(n->depth + 1);
         // 2. Store.
         if (node_stack[c].depth >= 0 && (hashidx[c] >= 0 || hashslots[c][0])) store_hash(c);
@@ -188,7 +190,8 @@ int search_tree() {
         // 4.
         research[p] = 0;
         // 5. Null-move verification with few pieces.
-        if (n->depth > 0 && (n->depth > 3 || bestv[c] < -32719) && was_null && v > alpha[p] && own_pieces() < 2) {
+        if (n->depth > 0 && (n->depth > 3 || bestv[c] < -32719) && was_null && v > alpha[p] && own_pieces() < 2 &&
+            !feature_off(TS_NULLVERIFY)) {
           n->depth = int8_t(max2(n->depth, 4) - 3);
           null_verifications++;
           step = NEXT;
@@ -199,11 +202,12 @@ int search_tree() {
           bestv[p] = v;
           bstmv[p] = mvi[p];
           if (v > alpha[p] && n->depth > 0) {
+            // A line ends before a null move: the null child's line is no line of the game.
             PV[p][0] = m;
             int len = PV_len[c] < MAX_PLY ? PV_len[c] : MAX_PLY - 1;
             for (int k = 0; k < len; k++) PV[p][k + 1] = PV[c][k];
-            PV_len[p] = len + 1;
-            if (quiet_real_move(m) && !in_check() && m != killr[p]) {
+            PV_len[p] = was_null ? 0 : len + 1;
+            if (quiet_real_move(m) && !in_check() && m != killr[p] && !feature_off(TS_KILLERS)) {
               killr2[p] = killr[p];
               killr[p] = m | (bestv[p] >= MATE_RANGE ? MV_MATE : 0);
             }
@@ -211,7 +215,7 @@ int search_tree() {
         }
         // 7. Cut.
         if (bestv[p] >= beta[p]) {
-          if (n->depth > 0 && quiet_real_move(m) && !in_check() && !inpb && swhistory)
+          if (n->depth > 0 && quiet_real_move(m) && !in_check() && !inpb && swhistory && !feature_off(TS_HISTORY))
             history[jntm][move_from(m)][move_to(m)] += uint32_t(n->depth * n->depth);
           step = FINISH;
           break;

@@ -6,10 +6,12 @@
 #include "base/bitboard.h"
 #include "base/log_streams.h"
 #include "base/run_flags.h"
+#include "base/test_switches.h"
 #include "board/engine_tables.h"
 #include "eval/material_table.h"
 
 void init_hashmuster() {
+  read_test_switches();
   init_board_tables();
   init_bit_tables();
   init_matbal();

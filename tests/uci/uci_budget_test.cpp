@@ -32,7 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{300000, 300000, 2000, 0, 40, 7, 831, 15100, 15200}, // increment
                       BudgetCase{10000, 10000, 0, 9, 9, 1, 100, 500, 500},          // moves to go
                       BudgetCase{1000, 1000, 50, 0, 40, 0, 4, 52, 55},              // a fast game
-                      BudgetCase{-5, 0, -3, 0, 40, 0, 0, 0, 0}));                   // nonsense stays sane
+                      BudgetCase{-5, 0, -3, 0, 40, 0, 0, 0, 0},                     // nonsense stays sane
+                      // Clocks at the top of int are taken as 10^9 ms, movestogo as 1000.
+                      BudgetCase{2147483647, 2147483647, 2147483647, 0, 40, 24390, 52439024, 100000000,
+                                 150000000},
+                      BudgetCase{10000, 10000, 0, 2147483647, 1000, 0, 0, 500, 500}));
 
 TEST(Budget, LongestMoveIsHalfTheTimeLeftInCentiseconds) {
   EXPECT_EQ(uci_budget(60000, 60000, 0, 0).maxzgz_cs, 3000);

@@ -251,6 +251,15 @@ TEST_F(Uci, BadLinesLeaveTheEngineAnswering) {
   EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
 }
 
+// Clocks beyond any int are clamped: the engine searches until "stop" and answers.
+TEST_F(Uci, ClocksAtTheTopOfIntAreClamped) {
+  std::vector<std::string> out = search(
+      "position startpos\ngo wtime 99999999999999999999 btime 2147483647 winc 2147483647 binc 2147483647 "
+      "movestogo 2147483647\nisready\nstop\n");
+  EXPECT_TRUE(has_prefix(out, "readyok"));
+  EXPECT_EQ(out.back().rfind("bestmove ", 0), 0u);
+}
+
 TEST_F(Uci, SearchmovesAndNodesLimitTheSearch) {
   std::vector<std::string> out = search("position startpos\ngo depth 4 searchmoves a2a3 h2h4 zz11\n");
   std::string best = out.back().substr(0, 13);

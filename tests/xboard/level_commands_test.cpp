@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A line with too few fields keeps zeros for the rest.
         LevelCase{"level", 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 
+// Before the first "time" line the engine's clock is the level's: the first move gets a budget.
+TEST_F(ClockState, LevelBeforeAnyTimeLineGivesTheFirstMoveABudget) {
+  line("level 0 1 0");
+  io_level();
+  EXPECT_EQ(own_clock_cs, 6000);
+  EXPECT_GT(ics_avtime, 0);
+}
+
 TEST_F(ClockState, TimeCorrectsTheUsedTimeExceptRightAtAControl) {
   line("level 40 5 0");
   io_level();

@@ -8,6 +8,9 @@
 #include <regex>
 #include <sstream>
 
+#include "base/move_text.h"
+#include "board/game_moves.h"
+#include "notation/notation_san.h"
 #include "xboard_referee.h"
 #include "xboard_session.h"
 
@@ -92,6 +95,54 @@ INSTANTIATE_TEST_SUITE_P(
         // Without a Black king the position is refused; the old one stays.
         EditCase{"NoBlackKing", "#\nKe1\n", "", {"Error  in ics edit"}}),
     [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
+
+// The coordinates of the legal move whose SAN (with its check mark) is san, "" when none.
+std::string move_of_san(Referee& ref, const std::string& san) {
+  ref.legal_moves();  // builds the legal list of the referee's position
+  for (int i = 1; i < zugliste_len; i++) {
+    if (zugliste[i] & MV_BAD) continue;
+    char text[SAN_TEXT_SIZE + 2], coords[6];
+    intern_to_san(zugliste[i], text);
+    if (san != text) continue;
+    coord_text(zugliste[i], coords);
+    return coords;
+  }
+  return "";
+}
+
+// Every move of a thinking line is SAN from its own position: castling as "O-O", two men that
+// can reach the same square told apart, checks marked.
+TEST(Xboard, ThinkingLinesAreSanFromEachMovesOwnPosition) {
+  TempDir dir;
+  XboardSession s(dir.path.string());
+  s.send("xboard\nnew\nlevel 0 1 0\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6\nd2d3\nf8c5\n"
+         "time 400\notim 400\ngo\n");
+  ASSERT_EQ(s.next().kind, EngineLine::MOVE);
+  int lines = 0;
+  bool castles = false;
+  for (const std::string& l : s.seen()) {
+    std::vector<std::string> f;
+    std::stringstream in(l);
+    for (std::string x; std::getline(in, x, '\t');) f.push_back(x);
+    if (f.size() != 5 || l[0] != ' ') continue;
+    lines++;
+    Referee ref;
+    ref.start("r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq - 1 5");
+    std::stringstream moves(f[4]);
+    bool first = true;
+    for (std::string san; moves >> san; first = false) {
+      if (first && san.back() == '!') san.pop_back();
+      castles = castles || san.rfind("O-O", 0) == 0;
+      std::string coords = move_of_san(ref, san);
+      ASSERT_FALSE(coords.empty()) << san << " in: " << l;
+      ASSERT_TRUE(ref.play(coords));
+    }
+  }
+  EXPECT_GT(lines, 3);
+  EXPECT_TRUE(castles) << "no line castles: the position should make some";
+  s.send("quit\n");
+  EXPECT_EQ(s.finish().exit_code, 0);
+}
 
 // Moves come in coordinates or in SAN; both are echoed in coordinates.
 TEST(Xboard, TakesSanMovesToo) {
