@@ -256,7 +256,7 @@ Dispatch dispatch_word(MOVE* move) {
         stop_pondering();
       }
     }
-    if (switch_table[row].stop_pondering && inpb && !pb) stop_pondering();
+    if (edition_switch(row)->stop_pondering && inpb && !pb) stop_pondering();
     return Dispatch::NEXT;
   }
   if ((row = find_variable(command_word)) >= 0) {

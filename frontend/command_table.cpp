@@ -22,7 +22,7 @@
 #include "variable_table.h"
 #include "xboard_commands.h"
 
-const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
+const COMMAND_ENTRY command_table[COMMAND_ROWS + 1] = {
     {"?", "", 0, 0, io_help},
     {"abstim", "Absolut-Zeit/Zug", 1, 0, io_abstim},
     {"AN", "", 1, 1, io_new},
@@ -33,7 +33,7 @@ const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
     {"beep", "(Beep)en", 0, 0, io_beep},
     {"bk", "", 0, 0, io_bk},
     {"black", "", 0, 0, io_black},
-    {"debug", "", 0, 0, io_debug},
+    {"debug", "", 0, 0, io_debug, IN_MIRKOLUCI},
     {"doku", "(Doku)mentation", 1, 0, io_doku},
     {"DR", "", 1, 0, io_printer},
     {"E", "(E)nter Position", 1, 0, io_E},
@@ -53,15 +53,15 @@ const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
     {"hash", "(hash)ing an/ab", 1, 0, io_hash},
     {"hashload", "(hash)table laden", 1, 0, io_hashload},
     {"hashsave", "(hash)table speichern", 1, 0, io_hashsave},
-    {"hc", "hash config", 1, 0, io_hc},
+    {"hc", "hash config", 1, 0, io_hc, IN_MIRKOLUCI},
     {"help", "", 0, 0, io_help},
     {"Hilfe", "", 0, 0, io_help},
     {"hilfe", "", 0, 0, io_help},
     {"H", "", 0, 0, io_help},
     {"ihash", "(i)nit hashtable", 0, 0, io_ihash},
-    {"ihistory", "(i)nit history", 0, 0, io_ihistory},
+    {"ihistory", "(i)nit history", 0, 0, io_ihistory, IN_MIRKOLUCI},
     {"init", "Konfig. sichern", 0, 0, write_config},
-    {"isready", "", 0, 0, io_isready},
+    {"isready", "", 0, 0, io_isready, IN_MIRKOLUCI},
     {"level", "Spielzeit setzen", 0, 0, io_level},
     {"list", "Partie listen", 1, 0, list_game},
     {"load", "Partie laden", 1, 0, io_load},
@@ -76,10 +76,11 @@ const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
     {"otim", "", 0, 0, io_otim},
     {"p", "(p)ositionsbewertung", 0, 0, io_p},
     {"patch", "(patch) time, moveno", 0, 0, io_patch},
-    {"pbfreq", "Tastatur(freq)uenz in PB", 0, 0, io_pbfreq},
+    {"pbfreq", "Tastatur(freq)uenz in PB", 0, 0, io_pbfreq, IN_MIRKOLUCI},
+    {"pbfreq", "Tastatur(freq)uenz in PB", 1, 0, io_pbfreq, IN_OLD_CONSOLE},
     {"pgn", "(pgn)-Format an/ab", 1, 0, io_pgn},
     {"phash", "(p)awn (hash)ing an/ab", 1, 0, io_phash},
-    {"position", "", 1, 0, io_position},
+    {"position", "", 1, 0, io_position, IN_MIRKOLUCI},
     {"post", "", 1, 0, io_post},
     {"q", "(q)uit", 1, 1, io_quit},
     {"quit", "(quit)", 1, 1, io_quit},
@@ -88,18 +89,18 @@ const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
     {"rating", "", 1, 0, io_rating},
     {"remis", "erzwingen", 1, 1, io_remis},
     {"remove", "", 1, 0, io_remove},
-    {"reset", "", 1, 0, io_reset},
+    {"reset", "", 1, 0, io_reset, IN_MIRKOLUCI},
     {"resign", "aufgeben", 1, 1, io_resign},
     {"result", "", 1, 0, io_result},
-    {"esult", "", 1, 0, io_result},
-    {"sult", "", 1, 0, io_result},
+    {"esult", "", 1, 0, io_result, IN_MIRKOLUCI},
+    {"sult", "", 1, 0, io_result, IN_MIRKOLUCI},
     {"rr", "5 Zuege (r)uecknehmen", 1, 0, io_rr},
     {"save", "Partie speichern", 1, 0, io_save},
-    {"setoption", "", 1, 0, io_setoption},
+    {"setoption", "", 1, 0, io_setoption, IN_MIRKOLUCI},
     {"SP", "", 1, 0, io_go},
     {"spiegel", "Position (spiegel)n", 1, 0, io_spiegel},
     {"SR", "", 1, 0, io_save},
-    {"stop", "", 1, 0, io_stop},
+    {"stop", "", 1, 0, io_stop, IN_MIRKOLUCI},
     {"swi", "show (swi)tches", 0, 0, io_swi},
     {"sys", "Befehl an (Sys)tem", 0, 0, io_sys},
     {"time", "", 0, 0, io_time},
@@ -123,15 +124,45 @@ const COMMAND_ENTRY command_table[COMMAND_COUNT + 1] = {
     {nullptr, nullptr, 0, 0, nullptr},
 };
 
-int find_command(const char* word) {
+namespace {
+
+// This edition's rows, gathered once the edition is known.
+struct EDITION_ROWS {
+  int edition = -1;
+  const COMMAND_ENTRY* extras = nullptr;
+  const COMMAND_ENTRY* rows[COMMAND_ROWS + 64];
+  int count = 0;
+};
+
+const EDITION_ROWS& rows_of_edition() {
+  static EDITION_ROWS r;
+  if (r.edition == edition() && r.extras == edition_commands()) return r;
+  r.edition = edition();
+  r.extras = edition_commands();
+  r.count = 0;
+  constexpr int room = int(sizeof r.rows / sizeof r.rows[0]);
   for (int i = 0; command_table[i].name; i++)
-    if (std::strcmp(command_table[i].name, word) == 0) return i;
-  if (const COMMAND_ENTRY* extra = edition_commands())
-    for (int i = 0; extra[i].name; i++)
-      if (std::strcmp(extra[i].name, word) == 0) return COMMAND_COUNT + i;
+    if (command_table[i].editions & edition_bit()) r.rows[r.count++] = &command_table[i];
+  if (r.extras)
+    for (int i = 0; r.extras[i].name && r.count < room; i++)
+      if (r.extras[i].editions & edition_bit()) r.rows[r.count++] = &r.extras[i];
+  return r;
+}
+
+}  // namespace
+
+const COMMAND_ENTRY* edition_command(int k) {
+  const EDITION_ROWS& r = rows_of_edition();
+  return k >= 0 && k < r.count ? r.rows[k] : nullptr;
+}
+
+int command_count() { return rows_of_edition().count; }
+
+int find_command(const char* word) {
+  const EDITION_ROWS& r = rows_of_edition();
+  for (int k = 0; k < r.count; k++)
+    if (std::strcmp(r.rows[k]->name, word) == 0) return k;
   return -1;
 }
 
-const COMMAND_ENTRY& command_row(int row) {
-  return row < COMMAND_COUNT ? command_table[row] : edition_commands()[row - COMMAND_COUNT];
-}
+const COMMAND_ENTRY& command_row(int row) { return *rows_of_edition().rows[row]; }

@@ -43,10 +43,10 @@ void apply_line(const char* name, const char* value) {
       *variable_table[i].var = clamp(v, variable_table[i].min, variable_table[i].max);
       return;
     }
-  for (int i = 0; switch_table[i].name; i++)
-    if (std::strcmp(switch_table[i].name, name) == 0) {
+  for (int k = 0; const SWITCH_ENTRY* s = edition_switch(k); k++)
+    if (std::strcmp(s->name, name) == 0) {
       // The hash-book display needs the hash book set up by its switch routine.
-      if (switch_table[i].flag != &swbzh) *switch_table[i].flag = v;
+      if (s->flag != &swbzh) *s->flag = v;
       return;
     }
   if (std::strcmp(name, "level") == 0) {
@@ -74,9 +74,9 @@ void write_config() {
     return;
   }
   for (int i = 0; variable_table[i].name; i++)
-    if (*variable_table[i].var != variable_table[i].default_value)
+    if (*variable_table[i].var != variable_default(i))
       std::fprintf(f, "%s=%d\n", variable_table[i].name, *variable_table[i].var);
-  for (int i = 0; switch_table[i].name; i++) std::fprintf(f, "%s=%d\n", switch_table[i].name, *switch_table[i].flag);
+  for (int k = 0; const SWITCH_ENTRY* s = edition_switch(k); k++) std::fprintf(f, "%s=%d\n", s->name, *s->flag);
   for (int i = 0; cfg_long_table[i].name; i++)
     if (*cfg_long_table[i].var != cfg_long_table[i].default_value)
       std::fprintf(f, "%s=%ld\n", cfg_long_table[i].name, long(*cfg_long_table[i].var));

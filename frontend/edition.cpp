@@ -1,17 +1,17 @@
 #include "edition.h"
 
+#include "variable_table.h"
+
 namespace {
 
-int chosen = EDITION_MIRKOLUCI;
 const COMMAND_ENTRY* extra_rows = nullptr;
 
 }  // namespace
 
 void set_edition(int e, const COMMAND_ENTRY* extra_commands) {
-  chosen = e;
+  choose_edition(e);
   extra_rows = extra_commands;
+  apply_variable_defaults();
 }
-
-int edition() { return chosen; }
 
 const COMMAND_ENTRY* edition_commands() { return extra_rows; }

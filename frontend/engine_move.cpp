@@ -183,7 +183,7 @@ bool uci_answer(int r) {
   }
   std::printf("bestmove %s", text);
   log_printf("->bestmove %s", text);
-  if (PV_len[0] >= 2 && r != 0 && mvtot != 0 && last_value < ZV - 1) {  // no reply after a mate
+  if (PV_len[0] >= 2 && r != 0 && mvtot != 0 && last_value < -mated_at_ply(1)) {  // no reply after a mate
     char reply[8];
     uci_move_text(reply, PV[0][1]);
     std::printf(" ponder %s", reply);
@@ -222,11 +222,11 @@ void report_move(MOVE move) {
   if (logfile) fprint_move(logfile, move);
   log_printf("  Wert: %s ", valstr(last_value));
   char text[64] = "";
-  if (last_value >= MATE_RANGE) {
-    int n = (ZV - last_value + 1) / 2;
+  if (last_value >= EDITION.mate_range) {
+    int n = mate_moves_won(last_value);
     std::snprintf(text, sizeof text, "du bist Matt in %d %s", n, n == 1 ? "Zug" : "Zuegen");
-  } else if (last_value <= -MATE_RANGE) {
-    int n = (ZV + last_value) / 2;
+  } else if (last_value <= -EDITION.mate_range) {
+    int n = mate_moves_lost(last_value);
     std::snprintf(text, sizeof text, "ich bin Matt in %d %s", n, n == 1 ? "Zug" : "Zuegen");
   }
   if (text[0]) {

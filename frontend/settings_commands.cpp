@@ -106,8 +106,8 @@ void io_help() {
   display_hooks.show_message("moegl.Parameter: ");
   char line[2 * HELP_LINE_WIDTH] = "";
   int lines = 0;
-  for (int i = 0; command_table[i].name; i++) {
-    const COMMAND_ENTRY& c = command_table[i];
+  for (int k = 0; edition_command(k); k++) {
+    const COMMAND_ENTRY& c = *edition_command(k);
     if (!c.help[0]) continue;
     char entry[HELP_LINE_WIDTH];
     std::snprintf(entry, sizeof entry, "<%s%s%s>: %s   ", "", c.name, "", c.help);

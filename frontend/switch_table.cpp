@@ -53,7 +53,7 @@ void wait_for_return() {
 
 }  // namespace
 
-const SWITCH_ENTRY switch_table[SWITCH_COUNT + 1] = {
+const SWITCH_ENTRY switch_table[SWITCH_ROWS + 1] = {
     {"A", "(A)utomatische Antwort", nullptr, 1, &swre},
     {"autoana", "autom.Analyse", nullptr, 1, &autoana},
     {"BD", "", redraw_board, 1, &flip},
@@ -84,20 +84,58 @@ const SWITCH_ENTRY switch_table[SWITCH_COUNT + 1] = {
     {"swmate", "search mates", nullptr, 1, &swmate},
     {"swnojmtk", "razor at horizon", nullptr, 1, &swnojmtk},
     {"swquiet", "be quiet", nullptr, 1, &swquiet},
-    {"swsmppv", "show smp pv", nullptr, 0, &swsmppv},
+    {"swsmppv", "show smp pv", nullptr, 0, &swsmppv, IN_MIRKOLUCI},
     {"z", "(z)eit Best Move", nullptr, 1, &swz},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
-int find_switch(const char* word) {
+namespace {
+
+const SWITCH_ENTRY* extra_switches = nullptr;
+
+struct EDITION_SWITCHES {
+  int edition = -1;
+  const SWITCH_ENTRY* extras = nullptr;
+  const SWITCH_ENTRY* rows[SWITCH_ROWS + 16];
+  int count = 0;
+};
+
+const EDITION_SWITCHES& switches_of_edition() {
+  static EDITION_SWITCHES r;
+  if (r.edition == edition() && r.extras == extra_switches) return r;
+  r.edition = edition();
+  r.extras = extra_switches;
+  r.count = 0;
+  constexpr int room = int(sizeof r.rows / sizeof r.rows[0]);
   for (int i = 0; switch_table[i].name; i++)
-    if (std::strcmp(switch_table[i].name, word) == 0) return i;
+    if (switch_table[i].editions & edition_bit()) r.rows[r.count++] = &switch_table[i];
+  if (r.extras)
+    for (int i = 0; r.extras[i].name && r.count < room; i++)
+      if (r.extras[i].editions & edition_bit()) r.rows[r.count++] = &r.extras[i];
+  return r;
+}
+
+}  // namespace
+
+void set_edition_switches(const SWITCH_ENTRY* rows) { extra_switches = rows; }
+
+const SWITCH_ENTRY* edition_switch(int k) {
+  const EDITION_SWITCHES& r = switches_of_edition();
+  return k >= 0 && k < r.count ? r.rows[k] : nullptr;
+}
+
+int switch_count() { return switches_of_edition().count; }
+
+int find_switch(const char* word) {
+  for (int k = 0; const SWITCH_ENTRY* s = edition_switch(k); k++)
+    if (std::strcmp(s->name, word) == 0) return k;
   return -1;
 }
 
 void toggle_switch(int row) {
-  if (row < 0 || row >= SWITCH_COUNT) return;
-  const SWITCH_ENTRY& s = switch_table[row];
+  const SWITCH_ENTRY* row_entry = edition_switch(row);
+  if (!row_entry) return;
+  const SWITCH_ENTRY& s = *row_entry;
   *s.flag = *s.flag == 0 ? 1 : 0;
   if (s.on_change) s.on_change();
   char text[160];
@@ -112,8 +150,8 @@ void io_swi() {
   screen_lines = 0;
   char line[2 * SWI_LINE_WIDTH] = "";
   int lines = 0;
-  for (int i = 0; switch_table[i].name; i++) {
-    const SWITCH_ENTRY& s = switch_table[i];
+  for (int k = 0; edition_switch(k); k++) {
+    const SWITCH_ENTRY& s = *edition_switch(k);
     if (!s.help[0]) continue;
     char entry[SWI_LINE_WIDTH];
     std::snprintf(entry, sizeof entry, "<%s%s%s>: %s %s  ", "", s.name, "", s.help, *s.flag ? "EIN" : "AUS");

@@ -1,6 +1,7 @@
 // The on/off switches: their table, toggling by name and the listing of command swi.
 #pragma once
 
+#include "edition.h"
 #include "search/search_limits.h"  // swz, swshorttest
 
 struct SWITCH_ENTRY {
@@ -9,10 +10,17 @@ struct SWITCH_ENTRY {
   void (*on_change)();  // runs after the flag was flipped; null for none
   int stop_pondering;   // a pending ponder search is ended first
   int* flag;
+  unsigned editions = IN_BOTH;  // the editions that have the row
 };
 
-constexpr int SWITCH_COUNT = 32;
-extern const SWITCH_ENTRY switch_table[SWITCH_COUNT + 1];  // ended by a row of zeros
+constexpr int SWITCH_ROWS = 32;
+extern const SWITCH_ENTRY switch_table[SWITCH_ROWS + 1];  // ended by a row of zeros
+// The switch rows only the older edition has, set by its main (ended by a row of zeros).
+void set_edition_switches(const SWITCH_ENTRY* rows);
+// The switch rows of this edition, the table's first; row k of them, or null past the last.
+const SWITCH_ENTRY* edition_switch(int k);
+// How many switches this edition has.
+int switch_count();
 
 // Switch flags kept by the front end (the others live with the modules that read them).
 extern int swre;        // A, MZ, force: the engine answers automatically
@@ -29,7 +37,7 @@ extern int swsummary;   // collect settings into summary_line
 extern int swmate;
 extern int swsmppv;
 
-// Row of the switch named exactly word, or -1.
+// Row (of this edition's) of the switch named exactly word, or -1.
 int find_switch(const char* word);
 // Flips the switch of row i, runs its on-change routine and reports the new state.
 void toggle_switch(int row);

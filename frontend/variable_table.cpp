@@ -9,6 +9,7 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "command_loop.h"
+#include "edition.h"
 #include "eval/eval_vars.h"
 #include "eval/material_table.h"
 #include "search/search_vars.h"
@@ -17,6 +18,13 @@
 namespace {
 
 constexpr int W = 2000;  // upper limit of an evaluation weight
+
+// The older edition's own defaults.
+struct EDITION_DEFAULT {
+  const char* name;
+  int value;
+};
+constexpr EDITION_DEFAULT old_console_defaults[] = {{"fppssd", 300}, {"fendgm", 3200}};
 
 }  // namespace
 
@@ -36,6 +44,19 @@ const VARIABLE_ENTRY variable_table[VARIABLE_COUNT + 1] = {
     {"max_it", &max_it, 48, 1, MAX_PLY},  {"maxzgz", &maxzgz, 3600, 1, 1073741823},
     {nullptr, nullptr, 0, 0, 0},
 };
+
+int variable_default(int row) {
+  const VARIABLE_ENTRY& v = variable_table[row];
+  if (edition() == EDITION_OLD_CONSOLE)
+    for (const EDITION_DEFAULT& d : old_console_defaults)
+      if (std::strcmp(d.name, v.name) == 0) return d.value;
+  return v.default_value;
+}
+
+void apply_variable_defaults() {
+  for (int i = 0; variable_table[i].name; i++)
+    if (variable_default(i) != variable_table[i].default_value) *variable_table[i].var = variable_default(i);
+}
 
 int find_variable(const char* word) {
   for (int i = 0; variable_table[i].name; i++)

@@ -11,6 +11,10 @@ struct VARIABLE_ENTRY {
 constexpr int VARIABLE_COUNT = 38;
 extern const VARIABLE_ENTRY variable_table[VARIABLE_COUNT + 1];  // ended by a row whose name is null
 
+// The default of row i in this edition (the older edition has its own for a few rows).
+int variable_default(int row);
+// Puts the variables whose default differs in this edition to that default.
+void apply_variable_defaults();
 // Row of the variable named exactly word, or -1.
 int find_variable(const char* word);
 // Asks the new value of row i with the prompt, keeps it in range and logs it.

@@ -9,17 +9,11 @@
 
 const char version_text[] = "Version 3.61";
 
-namespace {
-// Moves to the mate: a winning mate in n is worth ZV + 1 - 2n, a losing one 2n - ZV.
-int mate_moves_won(VALUE v) { return (ZV - v + 1) / 2; }
-int mate_moves_lost(VALUE v) { return (ZV + v) / 2; }
-}  // namespace
-
 int valstr_buf(VALUE v, char* out) {
   int n;
-  if (v >= MATE_RANGE) {
+  if (v >= EDITION.mate_range) {
     n = std::snprintf(out, VALUE_TEXT_SIZE, "  M%-2d ", mate_moves_won(v));
-  } else if (v <= -MATE_RANGE) {
+  } else if (v <= -EDITION.mate_range) {
     n = std::snprintf(out, VALUE_TEXT_SIZE, " -M%-2d ", mate_moves_lost(v));
   } else {
     n = std::snprintf(out, VALUE_TEXT_SIZE, "%3d.%02d", v / 64, (std::abs(v) % 64) * 100 / 64);
@@ -36,11 +30,11 @@ const char* valstr(VALUE v) {
 
 const char* valcentstr(VALUE v) {
   static char text[VALUE_TEXT_SIZE];
-  if (v >= MATE_RANGE) {
-    log_printf("valcentstr: valu= %d, (ZV-valu)/%d= %d\n", v, 1, ZV - v);
+  if (v >= EDITION.mate_range) {
+    log_printf("valcentstr: valu= %d, (ZV-valu)/%d= %d\n", v, EDITION.mate_step, (ZV - v) / EDITION.mate_step);
     std::snprintf(text, sizeof text, "%d", v);
-  } else if (v <= -MATE_RANGE) {
-    log_printf("valcentstr: valu= %d, (ZV+valu)/%d= %d\n", v, 1, ZV + v);
+  } else if (v <= -EDITION.mate_range) {
+    log_printf("valcentstr: valu= %d, (ZV+valu)/%d= %d\n", v, EDITION.mate_step, (ZV + v) / EDITION.mate_step);
     std::snprintf(text, sizeof text, "%d", v);
   } else {
     std::snprintf(text, sizeof text, "%d", v * 100 / 64);
@@ -50,9 +44,9 @@ const char* valcentstr(VALUE v) {
 
 const char* uci_score(VALUE v) {
   static char text[VALUE_TEXT_SIZE];
-  if (v >= MATE_RANGE)
+  if (v >= EDITION.mate_range)
     std::snprintf(text, sizeof text, "mate %d", mate_moves_won(v));
-  else if (v <= -MATE_RANGE)
+  else if (v <= -EDITION.mate_range)
     std::snprintf(text, sizeof text, " mate -%d", mate_moves_lost(v));
   else
     std::snprintf(text, sizeof text, "cp %d", v * 100 / 64);

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/edition.h"  // ZV and the mate scale
 #include "base/types.h"
 
-constexpr VALUE ZV = 32767;          // mate at the root; the side mated at ply p scores p - ZV
-constexpr VALUE MATE_RANGE = 32512;  // |v| from here on is a mate score
 constexpr int VALUE_TEXT_SIZE = 24;  // room for any value text
 constexpr int CLOCK_TEXT_SIZE = 9;   // clock_str's 8 characters and the end
 

@@ -4,7 +4,7 @@
 
 #include "base/bitboard.h"
 #include "base/types.h"
-#include "base/value_text.h"  // ZV and MATE_RANGE
+#include "base/value_text.h"  // ZV and the mate scale
 
 constexpr int PLY_ROOM_BELOW = 4;  // mvi[-1] .. mvi[-4] exist and name the empty move 0
 constexpr int PLY_ARRAY = PLY_SLOTS + 1;

@@ -262,8 +262,9 @@ int probe_hash() {
   HASH_ENTRY* e = hashslots[p][found];
   hash_found++;
   int u = e->value;
-  if (u >= MATE_RANGE) nullok = 0;
-  int v = u >= MATE_RANGE ? u - p : u <= -MATE_RANGE ? u + p : u;
+  const VALUE range = EDITION.mate_range;
+  if (u >= range) nullok = 0;
+  int v = u >= range ? u - EDITION.mate_step * p : u <= -range ? u + EDITION.mate_step * p : u;
   int bound = e->flags & 3;
   int depth = node->depth;
   if (e->depth >= 0 && e->depth >= depth && !feature_off(TS_HASHCUT)) {
@@ -321,8 +322,8 @@ void store_hash(int row) {
   }
   if (slot->age == 0) FS++;
   int v = bestv[row];
-  if (v >= MATE_RANGE) v += row;
-  else if (v <= -MATE_RANGE) v -= row;
+  if (v >= EDITION.mate_range) v += EDITION.mate_step * row;
+  else if (v <= -EDITION.mate_range) v -= EDITION.mate_step * row;
   if (v > 32767) v = 32767;
   if (v < -32767) v = -32767;
   MOVE move = bstmv[row] > 0 ? movelist[bstmv[row]] : hashmv[row];

@@ -96,7 +96,7 @@ int end_of_moves(int p) {
   }
   if (p > 0) movelist[mvi[p - 1]] |= MV_MATE;
   if (p > 0 && (move_into(p) & MV_CHECK)) {
-    value_slot() = p - ZV;
+    value_slot() = mated_at_ply(p);
   } else {
     value_slot() = fcntmp;
     bestv[p] = fcntmp;
@@ -246,7 +246,7 @@ int SELECT() {
       case M1:
         if (node->depth > 0 && p < maxply) {
           bool razor = !swnojmtk && !feature_off(TS_RAZOR) && node->depth == 1 && sv() + lazwin < alpha[p] && node->evaluator == EV_EVALU8 &&
-                       !(advanced_pawns() && mat_sum < fendgm) && (bestv[p] >= -32719 || nmoves[p] == 0);
+                       !(advanced_pawns() && mat_sum < fendgm) && (bestv[p] >= mated_at_ply(MAX_PLY) || nmoves[p] == 0);
           if (!razor) {
             gen_captures_and_promotions();
             mark_hash_move(p);

@@ -60,7 +60,9 @@ int saved_alpha, saved_beta;
 
 inline int max2(int a, int b) { return a > b ? a : b; }
 inline int min2(int a, int b) { return a < b ? a : b; }
-inline bool mate_value(int v) { return v >= MATE_RANGE || v <= -MATE_RANGE; }
+inline bool mate_value(int v) { return is_mate_value(v); }
+// The lowest root value a mate search looks for: a mate at its last ply.
+inline int mate_search_alpha() { return -mated_at_ply(maxply) - 2; }
 
 // The best root move changed: when and in which iteration; switch z shows the time.
 void note_best_found() {
@@ -387,7 +389,7 @@ int search() {
   int v;
   if (mate_search || !root_table_value(&v)) v = root_static_value();
   if (mate_search) {
-    alpha[0] = 32765 - maxply;
+    alpha[0] = mate_search_alpha();
     beta[0] = ZV;
   } else {
     alpha[0] = max2(v - window, -ZV);
@@ -559,7 +561,7 @@ int search() {
       rec.nodes_total += rec.nodes_iteration;
       rec.value = value;
       if (kvarmode <= 1 && !inpb && !autoana && iteration >= 2) {
-        bool lost = value < -32640;
+        bool lost = value < mated_at_ply(127);
         if (lost && !rec.lost) nonlosing--;
         if (!lost && rec.lost) nonlosing++;
         rec.lost = lost;
@@ -597,7 +599,7 @@ int search() {
           alpha[0] = bestv[0];
           beta[0] = bestv[0] + 1;
           ubeta[0] = beta[0];
-        } else if (((movelist[mvi[0]] ^ fail_high_move) & 0xffff01ffu) != 0 && bestv[0] < 32719) {
+        } else if (((movelist[mvi[0]] ^ fail_high_move) & 0xffff01ffu) != 0 && bestv[0] < -mated_at_ply(MAX_PLY)) {
           alpha[0] = bestv[0];
           beta[0] = ZV;
           ubeta[0] = beta[0];
@@ -618,7 +620,7 @@ int search() {
         extratime = 10 * allotted_time;
         gate = 1;
       }
-      alpha[0] = bestv[0] <= -MATE_RANGE ? -ZV : max2(bestv[0] - 256, -ZV);
+      alpha[0] = bestv[0] <= -EDITION.mate_range ? -ZV : max2(bestv[0] - 256, -ZV);
       beta[0] = bestv[0] + 1;
       smooth_value = (smooth_value + bestv[0]) / 2;
       drop_unit = (smooth_value < 0 ? -smooth_value : smooth_value) / 6 + 15;
@@ -649,7 +651,7 @@ int search() {
     drop_unit = (smooth_value < 0 ? -smooth_value : smooth_value) / 6 + 15;
     // Next window.
     if (mate_search) {
-      alpha[0] = 32765 - maxply;
+      alpha[0] = mate_search_alpha();
       beta[0] = ZV;
     } else if (fail_high_flag) {
       alpha[0] = bestv[0] - 1;

@@ -190,7 +190,7 @@ int search_tree() {
         // 4.
         research[p] = 0;
         // 5. Null-move verification with few pieces.
-        if (n->depth > 0 && (n->depth > 3 || bestv[c] < -32719) && was_null && v > alpha[p] && own_pieces() < 2 &&
+        if (n->depth > 0 && (n->depth > 3 || bestv[c] < mated_at_ply(MAX_PLY)) && was_null && v > alpha[p] && own_pieces() < 2 &&
             !feature_off(TS_NULLVERIFY)) {
           n->depth = int8_t(max2(n->depth, 4) - 3);
           null_verifications++;
@@ -209,7 +209,7 @@ int search_tree() {
             PV_len[p] = was_null ? 0 : len + 1;
             if (quiet_real_move(m) && !in_check() && m != killr[p] && !feature_off(TS_KILLERS)) {
               killr2[p] = killr[p];
-              killr[p] = m | (bestv[p] >= MATE_RANGE ? MV_MATE : 0);
+              killr[p] = m | (bestv[p] >= EDITION.mate_range ? MV_MATE : 0);
             }
           }
         }
