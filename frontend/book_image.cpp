@@ -1,6 +1,7 @@
 #include "book_image.h"
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -12,6 +13,7 @@
 #include "base/move_text.h"
 #include "base/value_text.h"
 #include "book_text.h"
+#include "edition.h"
 #include "system/files.h"
 #include "system/process.h"
 
@@ -85,6 +87,10 @@ void release_book(LOADED_BOOK* book) {
   }
 }
 
+namespace {
+constexpr int32_t OLD_IMAGE_SIDE_LIMIT = 65535;
+}  // namespace
+
 bool write_binary_book() {
   // 1. The temporary file.
   char temp[IMAGE_NAME_SIZE + PROGRAM_DIR_SIZE + 24], path[IMAGE_NAME_SIZE + PROGRAM_DIR_SIZE];
@@ -107,6 +113,13 @@ bool write_binary_book() {
       if (n) filled[side]++;
       if (n > longest[side]) longest[side] = n;
     }
+  }
+  // The older edition's image holds at most 65535 positions of one side.
+  if (edition() == EDITION_OLD_CONSOLE && (counts[0] > OLD_IMAGE_SIDE_LIMIT || counts[1] > OLD_IMAGE_SIDE_LIMIT)) {
+    log_printf("litecnt %d bzw. darkcnt %d zu gross, EXIT\n", counts[0], counts[1]);
+    std::fclose(f);
+    delete_file(temp);
+    std::exit(-1);
   }
   int major, minor;
   get_version(&major, &minor);

@@ -12,6 +12,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "book_image.h"
+#include "edition.h"
 #include "hash_book.h"
 #include "opening_book.h"
 #include "search/search_driver.h"
@@ -88,7 +89,7 @@ void get_book_move(MOVE* move) {
   if (n == 0) {
     for (int i = 1; i < zugliste_len; i++) {
       if (zugliste[i] & MV_BAD) continue;
-      BOOK_WEIGHT w = weigh_book_move(i, true);
+      BOOK_WEIGHT w = weigh_book_move(i, edition() == EDITION_MIRKOLUCI);  // the older edition: no repetition test
       if (w.weight < 0)
         avoid_move(i);
       else if (w.weight > 0 && n < BOOK_LIST_SIZE)

@@ -13,6 +13,7 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "game_state.h"
@@ -77,6 +78,7 @@ void show_switch(const char* what, int on) {
 }  // namespace
 
 void show_book_displays() {
+  if (swbz) gui_hooks.book_list_hook();
   if (swbz) get_next_book();
   if (swbs) get_book_key();
 }
@@ -105,12 +107,12 @@ void io_ms() {
     abstimlimit = 0;
     fixed_time = 0;
     maxply = max_it = 2 * n;
-    default_evaluator = EV_EVAL_ZERO;
+    set_default_evaluator(EV_EVAL_ZERO);
     mate_search = 1;
     log_printf("Mattsuche in %d Zuegen ein\n", n);
   } else if (mate_search) {
     mate_search = 0;
-    default_evaluator = EV_EVALU8;
+    set_default_evaluator(EV_EVALU8);
     maxply = max_it = MAX_PLY;
     node_minimum = 1024;
   }

@@ -90,6 +90,7 @@ void wait_for_input_line() { uci_wait_ponder_line(); }
 // 1. The tablebases and bitbases the coming search may use.
 void set_permissions() {
   tb_use = ntb_path[0] ? 1 : 0;
+  tb_kit_use = tb_kit_men > 0 ? 1 : 0;
   bb5_ok = n_ktbkt || n_kdbkd ? 1 : 0;
   bbp_ok = n_kppkp ? 1 : 0;
   bbsearch = bbsearch0 = bbsearch1 = bbpsearch = bbpsearch0 = bbpsearch1 = 0;
@@ -346,12 +347,22 @@ int computer_move() {
   } else {
     men = men_on_board();
   }
-  if (men == 5) set_root_bitbase_flags();
-  // 9. The search.
+  if (men == 5 && edition_hooks.bitbase_choice()) set_root_bitbase_flags();
+  // 9. The edition's database step, else the search.
   if (worker_resync && smp_processes > 1) sync_worker();
   set_search_clock();
   long cpu_search = cpu_ms();
-  int r = search();
+  MOVE known;
+  VALUE known_value;
+  int r;
+  if (edition_hooks.database_step(&known, &known_value)) {
+    // The move without a search, as the first entry of the move list.
+    movelist[1] = known;
+    bestv[0] = known_value;
+    r = 1;
+  } else {
+    r = edition_hooks.search();
+  }
   last_search_nodes = nodes;
   if (swsummary && summary_file) summary_keep_root_moves();
   if (r > 0) last_value = bestv[0];

@@ -89,12 +89,15 @@ int record_position(int irreversible) {
   int drawn = draw_test();
   if (zugnr < MAX_PARTIEZUEGE) zugnr++;
   game_end = zugnr;
+  gui_hooks.at_end_hook();
+  gui_hooks.can_takeback_hook();
   return drawn;
 }
 
 
 void illegal_move(MOVE m) {
   display_hooks.show_message("*** unzulaessiger Zug ");
+  gui_hooks.illegal_move_hook(m);
   if (!protocol_mode) display_hooks.ring_bell();
   log_printf("unzulaessiger Zug: %s\n", move_from(m) < 64 && move_to(m) < 64 ? move_str(m) : command_word);
   if (protocol_mode && move_from(m) != move_to(m)) {
@@ -188,7 +191,9 @@ Step engine_turn() {
   if (draw_test_before()) return Step::AFTER_MOVE;
   if (!protocol_mode) show_cursor(0);
   display_hooks.show_board();
+  gui_hooks.before_engine_move_hook();
   int r = computer_move();
+  gui_hooks.after_engine_move_hook();
   match_end = zugnr;
   avoid_count = 0;
   if (m_total_time < 0) m_total_time = 0;
@@ -234,6 +239,8 @@ Step after_move() {
 
 void play_game() {
   if (!setup_game()) return;
+  gui_hooks.at_end_hook();
+  gui_hooks.at_start_hook();
   edition_hooks.game_start();
   MOVE move = 0;
   Step step = Step::OPPONENT_CLOCK;

@@ -17,6 +17,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "file_commit.h"
 #include "game_state.h"
 #include "level_table.h"
@@ -318,6 +319,7 @@ void load(const char* name, const char*) {
   init_db();
   engine_clock_running = 0;
   swre = 0;
+  notify_record_position();
   display_hooks.show_board();
 }
 

@@ -8,6 +8,7 @@
 #include "base/move_text.h"
 #include "base/time_utils.h"
 #include "base/value_text.h"
+#include "edition_hooks.h"
 #include "eval/pawn_hash.h"
 #include "file_commit.h"
 #include "game_state.h"
@@ -30,6 +31,7 @@ void write_header(FILE* f) {
   else std::fprintf(f, "%ld Knoten ist Limit", long(node_limit));
   if (hash_on) std::fprintf(f, "\nHashSize %ldK, %d Probes", long(hash_entries() / 1024), probes);
   if (phash_on) std::fprintf(f, ",  PawnHashSize %ldK", long((phashmask + 1) / 1024));
+  edition_hooks.listing_header(f);
   std::fputs("\n\n", f);
   // 5. The players and the date.
   char when[CALENDAR_TEXT_SIZE];

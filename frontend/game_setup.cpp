@@ -17,6 +17,7 @@
 #include "command_loop.h"
 #include "config_file.h"
 #include "display.h"
+#include "edition.h"
 #include "game_file.h"
 #include "game_state.h"
 #include "level_table.h"
@@ -110,7 +111,8 @@ void make_hash_tables(bool shortcut) {
   int mb = try_hash_mem < 0 ? 0 : try_hash_mem > MAX_HASH_MB ? MAX_HASH_MB : try_hash_mem;
   if (mb) log_printf("Memory ist %ld\n", long(mb) * 1024);
   HashConfig(mb ? mb * 1024 : DEFAULT_HASH_KB);
-  start_worker(mb * 1024);
+  if (edition() == EDITION_MIRKOLUCI) start_worker(mb * 1024);  // the older edition searches alone
+  else auto_hash = 0;
 }
 
 // 23. The first position of the command line's EPD file; false when it cannot be used.
@@ -188,7 +190,7 @@ bool setup_game() {
     // 3.-8. Output, the rc file, the logs and the UCI handshake.
     if (protocol_mode) std::setvbuf(stdout, nullptr, _IONBF, 0);
     open_trace_log();
-    if (!rc_read) {
+    if (!rc_read && edition() == EDITION_MIRKOLUCI) {  // the older edition has no rc file
       rc_read = true;
       trace_printf("-------------\n");
       read_rc_file();

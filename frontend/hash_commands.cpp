@@ -4,6 +4,7 @@
 
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
+#include "edition_hooks.h"
 #include "eval/pawn_hash.h"
 #include "search/hash_dumps.h"
 #include "search/hash_table.h"
@@ -43,9 +44,11 @@ void io_hashsave() {
   else no_table("keine Hash-Tabelle, hash.dmp nicht geschrieben");
   if (phash_on) with_dump("phash.dmp", "wb", dump_phash, "konnte PHash-Datei phash.dmp nicht oeffnen");
   else no_table("keine PHash-Tabelle, phash.dmp nicht geschrieben");
+  edition_hooks.dumps(true);
 }
 
 void io_hashload() {
   with_dump("hash.dmp", "rb", load_hash, "konnte Hash-Datei hash.dmp nicht oeffnen");
   with_dump("phash.dmp", "rb", load_phash, "konnte PHash-Datei phash.dmp nicht oeffnen");
+  edition_hooks.dumps(false);
 }

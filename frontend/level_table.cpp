@@ -32,7 +32,7 @@ void set_level(int row) {
   if (row < 0 || row >= LEVEL_ROWS) return;
   const LEVEL_ENTRY& l = level_table[row];
   mate_search = 0;
-  default_evaluator = EV_EVALU8;
+  set_default_evaluator(EV_EVALU8);
   maxply = max_it = MAX_PLY;
   if (l.moves == 1) {
     abstimlimit = l.time;

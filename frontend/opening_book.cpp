@@ -10,6 +10,7 @@
 #include "book_image.h"
 #include "book_keys.h"
 #include "book_text.h"
+#include "edition.h"
 #include "rc_file.h"
 #include "switch_table.h"
 
@@ -59,7 +60,7 @@ void read_tournament_book() {
 
 // 3. Converts the opened text of the main book and reads the new image; true when loaded.
 bool convert_main_book(FILE* text) {
-  bool repair = swrepairbook && std::strcmp(file_part(book_text_name), REPAIR_COPY) != 0;
+  bool repair = swrepairbook && edition() == EDITION_MIRKOLUCI && std::strcmp(file_part(book_text_name), REPAIR_COPY) != 0;
   bool written = read_ascii_book(text, logfile, repair);
   FILE* image = fopen_dir(book_image_file, "rb");
   if (!image) {
@@ -105,7 +106,7 @@ void open_book(const char* name) {
   book_inconsistencies = book_repairs = book_promotions = 0;
   forget_book_key_text();
   // 2.-4.
-  read_tournament_book();
+  if (edition() == EDITION_MIRKOLUCI) read_tournament_book();  // the older edition has none
   if (read_main_book(name)) {
     book_limit = min_mbtot;
     swbook = 1;

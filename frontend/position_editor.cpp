@@ -439,7 +439,7 @@ void io_E() {
     mate_search = 1;
     io_ms();
   } else {
-    default_evaluator = EV_EVALU8;
+    set_default_evaluator(EV_EVALU8);
   }
   engine_clock_running = 0;
   book_and_position_displays();
@@ -450,7 +450,7 @@ void io_edit() {
   display_hooks.show_message("Stellung editieren");
   if (!edit_position(0)) return;
   restart_game_from_board();
-  default_evaluator = EV_EVALU8;
+  set_default_evaluator(EV_EVALU8);
   engine_clock_running = 0;
   book_and_position_displays();
 }

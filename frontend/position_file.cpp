@@ -9,6 +9,7 @@
 #include "base/move_text.h"
 #include "board/game_moves.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "move_entry.h"
 #include "notation/epd_file.h"
 #include "notation/fen_epd.h"
@@ -225,6 +226,7 @@ void write_position(const char* name) {
     }
   }
   if (!name) {
+    gui_hooks.comment_prompt_hook();
     ask_line("Kommentar: ", append ? last_comment : nullptr, comment, ANSWER_SIZE);
     std::snprintf(last_comment, sizeof last_comment, "%s", comment);
   }

@@ -11,6 +11,8 @@
 #include "base/log_streams.h"
 #include "board/engine_tables.h"
 #include "display.h"
+#include "edition.h"
+#include "edition_hooks.h"
 #include "game_listing.h"
 #include "run_mode.h"
 #include "screen_text.h"
@@ -68,7 +70,7 @@ void init_env() {
   }
   ignore_signal(SIGPIPE);  // a closed pipe gives an error return instead of ending us
 
-  remove_orphan_sections();
+  if (edition() == EDITION_MIRKOLUCI) remove_orphan_sections();  // the older edition has no sections
   init_bitset();
   init_hashmuster();
   std::srand(unsigned(std::time(nullptr) % 63000));
@@ -88,6 +90,7 @@ void init_env() {
 
   const char* resi = std::getenv("MIRKRESI");
   if (resign_margin == 0 && resi) resign_margin = -64 * std::atoi(resi);
+  edition_hooks.init_env_extras();
 }
 
 void init_ntb() {
@@ -118,6 +121,7 @@ void goodbye() {
   display_hooks.show_message("Es war nett, mit Dir zu spielen. Auf Wiedersehn.");
   if (!grafikmodus) std::fputs("\n", stdout);
   std::fflush(stdout);
+  edition_hooks.goodbye_extras();
   stop_worker();
 }
 

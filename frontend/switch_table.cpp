@@ -35,6 +35,8 @@ int swmate = 1;
 namespace {
 
 void redraw_board() { display_hooks.show_board(); }
+// The engine answers now or no longer: what the display shows of the position may change.
+void answer_changed() { display_hooks.position_changed(); }
 void nothing() {}
 void force_off() {
   swre = 0;
@@ -54,7 +56,7 @@ void wait_for_return() {
 }  // namespace
 
 const SWITCH_ENTRY switch_table[SWITCH_ROWS + 1] = {
-    {"A", "(A)utomatische Antwort", nullptr, 1, &swre},
+    {"A", "(A)utomatische Antwort", answer_changed, 1, &swre},
     {"autoana", "autom.Analyse", nullptr, 1, &autoana},
     {"BD", "", redraw_board, 1, &flip},
     {"book", "Buch aus/an", nullptr, 0, &swbook},

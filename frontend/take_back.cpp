@@ -10,6 +10,7 @@
 #include "base/value_text.h"
 #include "board/board.h"
 #include "board/search_data.h"
+#include "edition_hooks.h"
 #include "engine_commands.h"
 #include "game_state.h"
 #include "opening_book.h"
@@ -106,15 +107,20 @@ void forward(int plies) {
     mate_search_step(-moved);
     log_printf("vorwaerts: maxply := %d\n", maxply);
   }
+  gui_hooks.can_takeback_hook();
+  if (zugnr >= game_end) gui_hooks.at_end_hook();
   book_and_board();
   display_hooks.show_clocks();
+  display_hooks.position_changed();
 }
 
 }  // namespace
 
 void io_r() {
   take_back_ply();
+  notify_record_position();
   book_and_board();
+  display_hooks.position_changed();
 }
 
 void io_remove() {
@@ -134,7 +140,9 @@ void io_rr() {
   // One ply more than were taken back, as the single take-back counts.
   mate_search_moved(plies + 1);
   display_hooks.show_clocks();
+  notify_record_position();
   book_and_board();
+  display_hooks.position_changed();
 }
 
 void io_v() { forward(1); }

@@ -14,6 +14,7 @@
 #include "board/board.h"
 #include "board/search_data.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "engine_move.h"
 #include "eval/pawn_hash.h"
 #include "game_state.h"
@@ -84,6 +85,7 @@ void write_header() {
   std::fprintf(f, "%s\n", when);
   if (hash_on) std::fprintf(f, " Hash %d", hashsize_idx);
   if (phash_on) std::fprintf(f, " PHash %d ", phashsize_idx);
+  edition_hooks.summary_header(f);
   std::fprintf(f, "\n");
   if (summary_line[0]) {
     std::fprintf(f, "Modif.: %-69.69s\n", summary_line);

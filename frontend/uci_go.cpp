@@ -124,7 +124,7 @@ UciBudget uci_budget(int own_ms, int opp_ms, int inc_ms, int movestogo) {
 
 void uci_go() {
   mate_search = 0;
-  default_evaluator = EV_EVALU8;
+  set_default_evaluator(EV_EVALU8);
   max_it = maxply = MAX_PLY;
   node_limit = NO_LIMIT;
   time_control_on = 1;
@@ -186,7 +186,7 @@ void uci_go() {
         level = 0;
         abstimlimit = 0;
         max_it = maxply = 2 * n;
-        default_evaluator = EV_EVAL_ZERO;
+        set_default_evaluator(EV_EVAL_ZERO);
         mate_search = 1;
         log_printf("Mattsuche in %d Zuegen ein\n", n);
         time_control_on = 0;

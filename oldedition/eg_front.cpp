@@ -27,6 +27,7 @@
 #include "search/search_output.h"
 #include "search/search_vars.h"
 #include "switch_table.h"
+#include "tables/tb_probe.h"
 #include "time_control.h"
 
 int8_t eg_order[EG_MAX_MOVES];
@@ -212,7 +213,7 @@ int egdb_step(MOVE* move, VALUE* score) {
     restrict_list[restrict_count++] = int(only);
     log_printf("eg_purge_move only %s\n", move_str(only));
   }
-  tb_use = 0;
+  tb_use = tb_kit_use = 0;
   bb5_ok = bbp_ok = 0;
   bbsearch = bbsearch0 = bbsearch1 = bbpsearch = bbpsearch0 = bbpsearch1 = 0;
   return EGDB_SEARCH_ONLY;

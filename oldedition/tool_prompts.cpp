@@ -48,9 +48,9 @@ void back_to_record_start() {
   board = game_boards[0];
   last_game_move = 0;
   init_db();
-  if (game_end > 1) record_hooks.can_forward_hook();
-  else record_hooks.at_end_hook();
-  record_hooks.at_start_hook();
+  if (game_end > 1) gui_hooks.can_forward_hook();
+  else gui_hooks.at_end_hook();
+  gui_hooks.at_start_hook();
   display_hooks.show_title(pgn_game_line);
   display_hooks.show_board();
 }

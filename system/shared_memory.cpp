@@ -72,6 +72,18 @@ int section_create(const char* name, size_t size, SHARED_SECTION* out, int* errn
   return SECTION_OK;
 }
 
+int section_create_private(size_t size, SHARED_SECTION* out, int* errno_out) {
+  void* v = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (v == MAP_FAILED) {
+    if (errno_out) *errno_out = errno;
+    return SECTION_FAILED;
+  }
+  *out = SHARED_SECTION{};
+  out->view = v;
+  out->size = size;
+  return SECTION_OK;
+}
+
 namespace {
 
 // Opens an existing section and maps it when its size is the one asked for: a shorter object

@@ -17,6 +17,8 @@ enum : int { SECTION_OK = 0, SECTION_EXISTS = 1, SECTION_FAILED = -1, SECTION_MA
 // Creates the section exclusively (readable and writable by this user only), zero-filled.
 // SECTION_EXISTS when the name is taken; errno_out gets the system's error on failure.
 int section_create(const char* name, size_t size, SHARED_SECTION* out, int* errno_out);
+// Memory of this process alone, zero-filled, released by section_close; no name.
+int section_create_private(size_t size, SHARED_SECTION* out, int* errno_out);
 // Maps an existing section of exactly that size for reading and writing; never creates one.
 int section_attach(const char* name, size_t size, SHARED_SECTION* out, int* errno_out);
 // Maps an existing section of exactly that size for reading only.

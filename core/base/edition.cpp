@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr EDITION_VALUES MIRKOLUCI_VALUES = {EDITION_MIRKOLUCI, 1, 0, 32512, 32639, 0, 1};
-constexpr EDITION_VALUES OLD_CONSOLE_VALUES = {EDITION_OLD_CONSOLE, 64, 1, 16384, 16383, 1, 0};
-
 constexpr VALUE SHARED_MATE_RANGE = 32512;
 
 // Plies from the entry's position to the mate of a mate score on the given scale.

@@ -15,7 +15,11 @@ struct EDITION_VALUES {
   VALUE tb_mate_above;    // a table value beyond this is a distance to mate: 32639 | 16383
   int promo_bishop_term;  // a promoted second bishop of one square colour costs 128
   int picker_reads_mark;  // the move picker prunes a node the hash probe marked
+  int named_hash_section; // the transposition table lies in the named shared section
 };
+
+inline constexpr EDITION_VALUES MIRKOLUCI_VALUES = {EDITION_MIRKOLUCI, 1, 0, 32512, 32639, 0, 1, 1};
+inline constexpr EDITION_VALUES OLD_CONSOLE_VALUES = {EDITION_OLD_CONSOLE, 64, 1, 16384, 16383, 1, 0, 0};
 
 namespace edition_detail {
 extern EDITION_VALUES values;

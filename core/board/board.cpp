@@ -30,7 +30,7 @@ BITBOARD* p_gento = gento_stack;
 BITBOARD* p_eptarget = eptarget_stack;
 int epsq[PLY_SLOTS];
 
-MOVE movelist[MOVELIST_SIZE];
+MOVE_LIST_BLOCK move_list_block;
 int mvvalue[MOVELIST_SIZE];
 int mvorder[MOVELIST_SIZE];
 int jntw;
@@ -134,6 +134,7 @@ void init_db() {
   std::memset(tploc, 0, sizeof tploc);
   tmloc[0] = tmloc[1] = 0;
   mat_sum = mat_balance = men_count = 0;
+  promo_bishop_balance = 0;
   node->matbal = 0;
   // 3. The men; a kind whose signature field is full is not counted again.
   for (int s = 0; s < 64; s++) {

@@ -31,7 +31,15 @@ extern BITBOARD* p_gento;         // squares onto which captures are not generat
 extern BITBOARD* p_eptarget;      // en-passant target of the ply, or empty
 extern int epsq[PLY_SLOTS];       // en-passant target square per ply, 0 = none
 
-extern MOVE movelist[MOVELIST_SIZE];  // moves of all plies; index 0 stays 0
+constexpr int GUARD_WORDS = 352;  // the guard area right behind the move list
+// The move list and, right behind it, the guard area that the older edition fills with a
+// known value before a search and checks after it: a move-list overrun lands in it.
+struct MOVE_LIST_BLOCK {
+  MOVE moves[MOVELIST_SIZE];
+  uint16_t guard[GUARD_WORDS];
+};
+extern MOVE_LIST_BLOCK move_list_block;
+inline constexpr MOVE (&movelist)[MOVELIST_SIZE] = move_list_block.moves;  // moves of all plies; index 0 stays 0
 extern int mvvalue[MOVELIST_SIZE];    // value of the position reached by the move
 extern int mvorder[MOVELIST_SIZE];    // ordering score
 extern int jntw;                      // next free index

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "board/material.h"
 
 std::string search_board_difference(bool with_xray) {
   char buf[160];
@@ -39,7 +40,8 @@ std::string search_board_difference(bool with_xray) {
   for (int t = 0; t < 64; t++)
     if (att[t] != attack_map[t]) return std::snprintf(buf, sizeof buf, "attack_map[%d]", t), buf;
   if (sum != mat_sum) return "mat_sum";
-  if (balance != mat_balance) return "mat_balance";
+  // The older edition's bishop term lives in mat_balance alone.
+  if (balance + promo_bishop_balance != mat_balance) return "mat_balance";
   if (men != men_count) return "men_count";
   if (matbal != node->matbal) return "MATBALKEY";
   if (lo != node->key_lo || hi != node->key_hi) return "key";

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/edition.h"
 #include "base/game_record.h"
 #include "base/hash_entry.h"
 #include "base/log_streams.h"
@@ -50,6 +51,18 @@ void push_ply() {
   lndx[jntk] = jntw;
 }
 
+constexpr BITBOARD LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
+constexpr int BISHOP_TERM = 128;
+
+// The older edition's bishop term of a promoted bishop on square s (White's view): a bishop of
+// its side other than the one on s stands on a square of s's colour.
+inline int bishop_term(PIECE p, int s) {
+  if (!EDITION.promo_bishop_term || kind_of[p] != K_BISHOP) return 0;
+  BITBOARD colour = (LIGHT_SQUARES & sq_bit(s)) ? LIGHT_SQUARES : ~LIGHT_SQUARES;
+  if (!(tploc[p] & ~sq_bit(s) & colour)) return 0;
+  return colour_of[p] == WHITE ? -BISHOP_TERM : BISHOP_TERM;
+}
+
 // The promoted piece replaces the pawn on from: material, signature and depth.
 PIECE promote(MOVE m, int mover) {
   PIECE p = promo_piece[move_promo_index(m)][mover];
@@ -60,6 +73,10 @@ PIECE promote(MOVE m, int mover) {
   // A full field keeps its count: the signature never carries into the next field.
   if ((node->matbal & matbal_field[p]) != matbal_field[p]) node->matbal += matbal_increment[p];
   mat_balance += d;
+  if (int t = bishop_term(p, move_to(m))) {
+    mat_balance += t;
+    promo_bishop_balance += t;
+  }
   calc_matbal();
   mailbox[move_from(m)] = p;
   return p;
@@ -308,9 +325,18 @@ int update_db(MOVE* mp) {
   return 1;
 }
 
+// Gives back the bishop term of the promoted man p on to before it is taken off.
+inline void undo_bishop_term(PIECE p, int to) {
+  if (int t = bishop_term(p, to)) {
+    mat_balance -= t;
+    promo_bishop_balance -= t;
+  }
+}
+
 PIECE undo_promotion(MOVE m) {
   int from = move_from(m), to = move_to(m);
   PIECE p = mailbox[to];
+  undo_bishop_term(p, to);
   sub_promo_material(p);
   block_rays(from);
   mailbox[to] = pawn_code[colour_of[p]];
@@ -374,6 +400,7 @@ void downdate_db(MOVE m) {
         break;
       case MV_PROMO: {
         PIECE p = mailbox[to];
+        undo_bishop_term(p, to);
         sub_promo_material(p);
         block_rays(from);
         PIECE pawn = pawn_code[colour_of[p]];

@@ -7,6 +7,8 @@ int matbal_rows;
 int matbal_inc[13];
 int matbal_limit;
 uint8_t default_evaluator = EV_EVALU8;
+int promo_bishop_balance;
+const MATBAL_CACHE* matbal_cache;
 
 namespace {
 
@@ -22,9 +24,29 @@ SIDE_COUNTS counts_of(uint32_t half) {
   return {int(half & 15), int((half >> 4) & 7), int((half >> 7) & 7), int((half >> 10) & 7), int((half >> 13) & 7)};
 }
 
+// The classification of the current node; true when a table row gave it.
+bool classify();
+
 }  // namespace
 
+void set_default_evaluator(uint8_t evaluator) {
+  if (evaluator == default_evaluator) return;
+  default_evaluator = evaluator;
+  if (matbal_cache) matbal_cache->inputs_changed();
+}
+
 void calc_matbal() {
+  if (!matbal_cache) {
+    classify();
+    return;
+  }
+  if (matbal_cache->probe()) return;
+  matbal_cache->store(classify());
+}
+
+namespace {
+
+bool classify() {
   NODE_REC* n = node;
   SIDE_COUNTS w = counts_of(n->matbal & 0xffff), b = counts_of(n->matbal >> 16);
   int wp = w.pieces(), bp = b.pieces();
@@ -35,7 +57,7 @@ void calc_matbal() {
       if (matbal_table[i].key == n->matbal) {
         n->MbVal = matbal_table[i].score;
         n->evaluator = matbal_table[i].evaluator;
-        return;
+        return true;
       }
     if (n->evaluator == EV_EVAL0 && n->depth > 0) n->depth = 0;
   }
@@ -49,11 +71,19 @@ void calc_matbal() {
 
   MATBALKEY key = n->matbal;
   if (mat_sum <= 1024) {
-    if (fits(key, PAWNS_ONLY)) return void(n->evaluator = EV_EVAKPKP);
-    if (fits(key, WHITE_BISHOPS_PAWNS) && w.pawns > 0) return void(n->evaluator = EV_EVALBP);
-    if (fits(key, BLACK_BISHOPS_PAWNS) && b.pawns > 0) return void(n->evaluator = EV_EVALBP);
-    if (fits(key, WHITE_QUEEN_PAWNS) && b.pawns > 0) return void(n->evaluator = EV_EVALQP);
-    if (fits(key, BLACK_QUEEN_PAWNS) && w.pawns > 0) return void(n->evaluator = EV_EVALQP);
+    uint8_t e = EV_COUNT;
+    if (fits(key, PAWNS_ONLY)) e = EV_EVAKPKP;
+    else if (fits(key, WHITE_BISHOPS_PAWNS) && w.pawns > 0) e = EV_EVALBP;
+    else if (fits(key, BLACK_BISHOPS_PAWNS) && b.pawns > 0) e = EV_EVALBP;
+    else if (fits(key, WHITE_QUEEN_PAWNS) && b.pawns > 0) e = EV_EVALQP;
+    else if (fits(key, BLACK_QUEEN_PAWNS) && w.pawns > 0) e = EV_EVALQP;
+    if (e != EV_COUNT) {
+      n->evaluator = e;
+      return false;
+    }
   }
   n->evaluator = ((key & 0xffff) && (key >> 16)) ? default_evaluator : uint8_t(EV_ELEFIN);
+  return false;
 }
+
+}  // namespace

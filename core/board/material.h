@@ -31,6 +31,20 @@ extern int matbal_rows;        // rows filled
 extern int matbal_inc[13];     // signature increment per piece code
 extern int matbal_limit;       // the table is consulted below this material sum
 extern uint8_t default_evaluator;  // EVALU8, or eval_zero while a mate search runs
+// The net material-balance change (White's view) of the promoted bishops on the search board
+// that share a square colour with a bishop of their side (the older edition's bishop term).
+extern int promo_bishop_balance;
+
+// A cache of classifications that an edition puts in front of calc_matbal; null: none.
+struct MATBAL_CACHE {
+  int (*probe)();                  // 1 when it gave the node its classification
+  void (*store)(int from_table);   // the node's fresh classification (1: from a table row)
+  void (*inputs_changed)();        // the draw value or the default evaluator changed
+};
+extern const MATBAL_CACHE* matbal_cache;
+
+// Changes the default evaluator (and tells the cache when it changed).
+void set_default_evaluator(uint8_t evaluator);
 
 // Signature masks: a signature fits a mask when it has no bit outside it.
 constexpr MATBALKEY PAWNS_ONLY = 0x000F000F;

@@ -63,5 +63,5 @@ void init_matbal() {
   }
   add_row(EV_ELEKPKP, 0x00010001, 0);
   add_row(EV_EVAL0, 0, draw + jntk);
+  if (matbal_cache) matbal_cache->inputs_changed();
 }
-

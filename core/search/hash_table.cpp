@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/edition.h"
 #include "base/log_streams.h"
 #include "base/test_switches.h"
 #include "board/board.h"
@@ -30,6 +31,7 @@ void (*hash_size_question)(int*, int*);
 uint32_t analysis_number;
 volatile std::sig_atomic_t worker_ending;
 int hash_config_kb;
+void (*hash_config_extra)(int64_t);
 
 namespace {
 
@@ -136,8 +138,9 @@ void HashConfig(int kb_avail) {
   phash_preset = p;
   phash_on = PawnHashsize();
   if (phash_on) kb -= int64_t(32 * uint64_t(hashsizes[phashsize_idx]) / 1024);
-  log_printf("HashConfig: am Ende: kb_avail= %dKB\n", int(kb));
   phash_preset = -1;
+  if (hash_config_extra) hash_config_extra(kb);
+  else log_printf("HashConfig: am Ende: kb_avail= %dKB\n", int(kb));
 }
 
 int Hashsize() {
@@ -165,7 +168,9 @@ int Hashsize() {
   uint32_t stop_word = read_stop_word();
   for (int attempt = 0;; attempt++) {
     int err = 0;
-    int r = smp_index == 0 ? section_create(name, size, &section, &err) : section_attach(name, size, &section, &err);
+    int r = !EDITION.named_hash_section ? section_create_private(size, &section, &err)
+            : smp_index == 0            ? section_create(name, size, &section, &err)
+                                        : section_attach(name, size, &section, &err);
     if (r == SECTION_OK) {
       if (smp_index != 0) log_printf("CreateFileMapping already exists,ok\n");
       break;

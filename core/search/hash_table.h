@@ -21,6 +21,8 @@ extern HASH_ENTRY* hash_dark;  // Black to move
 // Asks the size index and the probe count at the console; null: index 0 and 4 probes.
 extern void (*hash_size_question)(int* index, int* probe_count);
 
+// Gives an edition's own table what the two tables left of the budget (KB); null: none.
+extern void (*hash_config_extra)(int64_t kb_left);
 // Splits a budget in KB between this table and the pawn hash and creates both.
 void HashConfig(int kb_avail);
 // Creates (or, in the worker, attaches) the section and clears both tables; 1 on success.

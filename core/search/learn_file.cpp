@@ -81,6 +81,7 @@ void learn_path(char (&path)[DATA_PATH_SIZE]) {
 }  // namespace
 
 void (*send_ihsh_hook)() = no_worker;
+void (*clear_edition_tables)() = no_worker;
 
 void clear_shared_table() {
   if (!hash_on) return;
@@ -114,6 +115,7 @@ void read_learn() {
     log_printf("Initialized PawnHashsize : %ld\n", long(phashmask) + 1);
     phash_tried = phash_found = 0;
   }
+  clear_edition_tables();
 }
 
 int write_learn(int index) {

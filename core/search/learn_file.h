@@ -6,6 +6,8 @@ extern int swlearn;  // switch learn: the learning file is in use
 // Called after every clearing of the shared table, so that a worker resets its count; set by the
 // worker link, a no-op until then.
 extern void (*send_ihsh_hook)();
+// Clears an edition's own tables with the others (the older edition's material hash).
+extern void (*clear_edition_tables)();
 
 constexpr int LEARN_RECORD_BYTES = 32;
 extern const char learn_file_name[];  // "mirkol.lrn"

@@ -155,6 +155,8 @@ void print_progress(FILE* stream, char event) {
   }
 }
 
+void (*search_stats_extra)(FILE*);
+
 void print_search_stats(FILE* stream) {
   if (!stream) return;
   char t[24];
@@ -166,6 +168,7 @@ void print_search_stats(FILE* stream) {
   fprint_move(stream, movelist[1]);
   std::fprintf(stream, "\n\n");
   if (hash_on) hash_stats();
+  if (search_stats_extra) search_stats_extra(stream);
   long used = 0;
   for (auto& side : history)
     for (auto& from : side)

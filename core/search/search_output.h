@@ -23,3 +23,5 @@ void uci_info_pv();
 void xboard_post();
 void print_progress(FILE* stream, char event);
 void print_search_stats(FILE* stream);
+// An edition's own lines of the search statistics (after the hash table's line); null: none.
+extern void (*search_stats_extra)(FILE* stream);
