@@ -13,6 +13,7 @@
 #include "board/engine_tables.h"
 #include "board/search_data.h"
 #include "eval/pawn_hash.h"
+#include "search/search_vars.h"
 #include "system/child_process.h"
 #include "system/process.h"
 #include "system/shared_memory.h"
@@ -293,7 +294,7 @@ int probe_hash() {
     if (smp_processes > 1) smprand[p] = 1;
     if (u <= (alpha[p] > bestv[p] ? alpha[p] : bestv[p])) {
       nullok = 0;
-      if (nmoves[0] > 1 && !research[0] && e->depth == depth - 1) movecap[p] = 5;
+      if (swquendrill && nmoves[0] > 1 && !research[0] && e->depth == depth - 1) movecap[p] = 5;
     }
   } else if (bound >= BOUND_LOWER && u < beta[p]) {
     nonull = 1;

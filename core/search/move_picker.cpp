@@ -225,7 +225,7 @@ int late_moves(int p) {
     srchm[p] = MFALL;
     return -2;
   }
-  if (movecap[p] > 1) return end_unstored(p);
+  if (movecap[p] > 1 && EDITION.picker_reads_mark) return end_unstored(p);
   if (node->depth < 3 && (p & 1) == 0 && alpha[p] + 1 == ubeta[p] && bestv[p] >= alpha[p]) return -1;
   mvi[p] = lndx[p] - 1;
   srchm[p] = MFALL;
@@ -378,7 +378,7 @@ int SELECT() {
       }
 
       case MFRAND: {
-        if (movecap[p] && movecap[p] < nmoves[p]) return end_unstored(p);
+        if (movecap[p] && movecap[p] < nmoves[p] && EDITION.picker_reads_mark) return end_unstored(p);
         if (hashidx[p] >= 0 && hashslots[p][hashidx[p]] && hashslots[p][hashidx[p]]->depth >= node->depth)
           return end_unstored(p);
         if (hashidx[p] < 0 && movecap[p] == 0 && logfile) std::fprintf(logfile, "SMP select error ply %d hashindex < 0\n", p);

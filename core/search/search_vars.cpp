@@ -6,4 +6,5 @@ int maxzgz = 3600;
 
 int swnojmtk = 0;
 int swhistory = 1;
+int swquendrill = 1;
 int inter = 1;

@@ -10,4 +10,5 @@ extern int maxzgz;    // longest time per move in seconds
 
 extern int swnojmtk;  // razoring at the horizon
 extern int swhistory; // history heuristic
+extern int swquendrill;  // the hash probe marks a node whose upper bound came one ply short
 extern int inter;     // polls may read input during a normal search

@@ -24,7 +24,9 @@ constexpr unsigned char gtb_piece[KINDS] = {tb_PAWN, tb_KNIGHT, tb_BISHOP, tb_RO
 FILE* message_stream;
 size_t cache_bytes = 1u << 20;
 bool kit_started;
-std::set<std::pair<int, int>> present;  // registered tables as (first side's code, second side's code)
+// Registered tables of each set as (first side's code, second side's code), and its directories.
+std::set<std::pair<int, int>> present[TB_SETS];
+std::vector<std::string> set_dirs[TB_SETS];
 
 // One side's men as a number: base 4 digits for P N B R Q.
 int side_code(const int* c) { return c[0] + 4 * c[1] + 16 * c[2] + 64 * c[3] + 256 * c[4]; }
@@ -150,28 +152,33 @@ int FTbSetCacheSize(void*, unsigned long size) {
   return 1;
 }
 
-int tb_register(const char* paths) {
-  present.clear();
-  std::vector<std::string> dirs = split_paths(paths ? paths : "");
+int tb_register(const char* paths) { return tb_register_set(TB_SET_MAIN, paths); }
+
+int tb_register_set(int set, const char* paths) {
+  if (set < 0 || set >= TB_SETS) return 0;
+  set_dirs[set] = split_paths(paths ? paths : "");
   // Gaviota takes one compression scheme for all files: the one most files use.
   int per_scheme[5] = {};
   struct Found {
-    int first, second, scheme;
+    int set, first, second, scheme;
   };
   std::vector<Found> found;
-  for (const std::string& d : dirs) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
-      int f, s, scheme;
-      if (parse_table_name(it->path().filename().string(), f, s, scheme)) {
-        found.push_back({f, s, scheme});
-        per_scheme[scheme]++;
+  std::vector<std::string> all_dirs;
+  for (int k = 0; k < TB_SETS; k++)
+    for (const std::string& d : set_dirs[k]) {
+      all_dirs.push_back(d);
+      std::error_code ec;
+      for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
+        int f, s, scheme;
+        if (parse_table_name(it->path().filename().string(), f, s, scheme)) {
+          found.push_back({k, f, s, scheme});
+          per_scheme[scheme]++;
+        }
       }
     }
-  }
   int scheme = int(std::max_element(per_scheme, per_scheme + 5) - per_scheme);
   const char** gpaths = tbpaths_init();
-  for (const std::string& d : dirs) gpaths = tbpaths_add(gpaths, d.c_str());
+  for (const std::string& d : all_dirs) gpaths = tbpaths_add(gpaths, d.c_str());
   char* info = kit_started ? tb_restart(0, scheme, gpaths) : tb_init(0, scheme, gpaths);
   if (kit_started) tbcache_restart(cache_bytes, 32);
   else tbcache_init(cache_bytes, 32);
@@ -180,29 +187,35 @@ int tb_register(const char* paths) {
   if (message_stream && info) fputs(info, message_stream);
 
   int men = 0;
+  for (auto& p : present) p.clear();
   for (const Found& t : found) {
     if (t.scheme != scheme) continue;
-    present.insert({t.first, t.second});
-    men = std::max(men, 2 + code_men(t.first) + code_men(t.second));
+    present[t.set].insert({t.first, t.second});
+    if (t.set == set) men = std::max(men, 2 + code_men(t.first) + code_men(t.second));
   }
   return men;
 }
 
 int tb_compression_bytes() { return kit_started ? int(tb_indexmemory()) : 0; }
 
-int tb_find_table(const int counts[10]) {
+int tb_find_table(const int counts[10]) { return tb_find_table_in(TB_SET_MAIN, counts); }
+
+int tb_find_table_in(int set, const int counts[10]) {
+  if (set < 0 || set >= TB_SETS) return 0;
   for (int i = 0; i < 10; i++)
     if (counts[i] < 0 || counts[i] > MAX_OTHERS) return 0;
   int w = side_code(counts), b = side_code(counts + 5);
   if (code_men(w) + code_men(b) > MAX_OTHERS) return 0;
-  if (present.count({w, b})) return make_id(w, b);
-  if (present.count({b, w})) return -make_id(b, w);
+  if (present[set].count({w, b})) return make_id(w, b);
+  if (present[set].count({b, w})) return -make_id(b, w);
   return 0;
 }
 
-int tb_registered(int id, int side) {
-  if (id <= 0 || (side != 0 && side != 1)) return 0;
-  return present.count({id_first(id), id_second(id)}) ? 1 : 0;
+int tb_registered(int id, int side) { return tb_registered_in(TB_SET_MAIN, id, side); }
+
+int tb_registered_in(int set, int id, int side) {
+  if (set < 0 || set >= TB_SETS || id <= 0 || (side != 0 && side != 1)) return 0;
+  return present[set].count({id_first(id), id_second(id)}) ? 1 : 0;
 }
 
 TB_INDEX_FN tb_index_fn(int id, int side) {
@@ -211,8 +224,10 @@ TB_INDEX_FN tb_index_fn(int id, int side) {
   return l < 0 ? nullptr : routines[l][side];
 }
 
-int tb_probe(int id, int side, uint32_t index) {
-  if (!tb_registered(id, side)) return TB_NO_VALUE;
+int tb_probe(int id, int side, uint32_t index) { return tb_probe_in(TB_SET_MAIN, id, side, index); }
+
+int tb_probe_in(int set, int id, int side, uint32_t index) {
+  if (!tb_registered_in(set, id, side)) return TB_NO_VALUE;
   unsigned sq[2][MAX_MEN + 1], *wsq = sq[0], *bsq = sq[1];
   unsigned char pc[2][MAX_MEN + 1];
   int n[2] = {0, 0};
