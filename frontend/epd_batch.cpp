@@ -12,6 +12,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "engine_move.h"
 #include "epd_answer.h"
 #include "game_state.h"
@@ -96,6 +97,7 @@ void analyse_record(FILE* out, const char* text) {
   init_history();
   total_time = 0;
   display_hooks.show_board();
+  edition_hooks.new_position();
   display_hooks.position_changed();
   if (!has_legal_move()) {
     append_no_move();

@@ -16,6 +16,7 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "command_loop.h"
+#include "edition_hooks.h"
 #include "engine_commands.h"
 #include "game_state.h"
 #include "notation/epd_file.h"
@@ -370,6 +371,7 @@ int finish() {
 }
 
 void book_and_position_displays() {
+  edition_hooks.new_position();
   show_book_displays();
   display_hooks.position_changed();
 }

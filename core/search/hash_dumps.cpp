@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/display_hooks.h"
+#include "base/edition.h"
 #include "base/log_streams.h"
 #include "board/engine_tables.h"
 #include "eval/pawn_hash.h"
@@ -45,6 +46,27 @@ bool header_word(FILE* f, const char* error, int index, const char* what, long c
   return true;
 }
 
+// The entry with its value converted by scale and its value lock recomputed.
+HASH_ENTRY rescaled(HASH_ENTRY e, VALUE (*scale)(VALUE)) {
+  int16_t v = int16_t(scale(e.value));
+  e.lock2 = uint16_t(e.lock2 ^ uint16_t(e.value) ^ uint16_t(v));
+  e.value = v;
+  return e;
+}
+
+// Writes one entry on the shared scale of the dump.
+bool put_entry(FILE* f, const HASH_ENTRY& e) {
+  HASH_ENTRY out = EDITION.mate_step == 1 ? e : rescaled(e, value_to_shared_scale);
+  return std::fwrite(&out, sizeof out, 1, f) == 1;
+}
+
+// Reads one entry and puts it on this edition's scale.
+bool get_entry(FILE* f, HASH_ENTRY* e) {
+  if (std::fread(e, sizeof *e, 1, f) != 1) return false;
+  if (EDITION.mate_step != 1) *e = rescaled(*e, value_from_shared_scale);
+  return true;
+}
+
 // Entries of each main table: half the entry count and the probe run beyond it.
 long table_entries() { return long(hash_entries() / 2) + probes; }
 long pawn_entries() { return pawnhash && phashsize_idx >= 0 ? long(hashsizes[phashsize_idx]) : 0; }
@@ -59,9 +81,9 @@ void dump_hash(FILE* f) {
     if (!put_word(f, header[i])) return fail_at(write_error, nullptr, i + 1);
   long n = hash_lite ? table_entries() : 0;
   for (long i = 0; i < n; i++)
-    if (std::fwrite(&hash_lite[i], sizeof(HASH_ENTRY), 1, f) != 1) return fail_at(write_error, "lite", i);
+    if (!put_entry(f, hash_lite[i])) return fail_at(write_error, "lite", i);
   for (long i = 0; i < n; i++)
-    if (std::fwrite(&hash_dark[i], sizeof(HASH_ENTRY), 1, f) != 1) return fail_at(write_error, "dark", i);
+    if (!put_entry(f, hash_dark[i])) return fail_at(write_error, "dark", i);
   if (std::fflush(f) != 0) return fail_at(write_error, "dark", n);
   log_printf("dump_hash ok\n");
   display_hooks.show_message("HashTabelle wurde in Dump-Datei geschrieben");
@@ -79,9 +101,9 @@ void load_hash(FILE* f) {
   FS = v;
   long n = table_entries();
   for (long i = 0; i < n; i++)
-    if (std::fread(&hash_lite[i], sizeof(HASH_ENTRY), 1, f) != 1) return fail_at(read_error, "lite", i);
+    if (!get_entry(f, &hash_lite[i])) return fail_at(read_error, "lite", i);
   for (long i = 0; i < n; i++)
-    if (std::fread(&hash_dark[i], sizeof(HASH_ENTRY), 1, f) != 1) return fail_at(read_error, "dark", i);
+    if (!get_entry(f, &hash_dark[i])) return fail_at(read_error, "dark", i);
   log_printf("load_hash ok\n");
   display_hooks.show_message("HashTabelle wurde aus Dump-Datei gelesen");
 }

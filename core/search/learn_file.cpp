@@ -104,6 +104,7 @@ void read_learn() {
           log_printf("read_learn: bad record %ld\n", n);
           continue;
         }
+        r.value = int16_t(value_from_shared_scale(r.value));
         load_record(r);
       }
       std::fclose(f);
@@ -129,7 +130,7 @@ int write_learn(int index) {
   put32(b + 8, root.key_hi);
   put32(b + 12, move);
   put16(b + 16, uint16_t(root.key_lo >> 16));
-  put16(b + 18, uint16_t(int16_t(value)));
+  put16(b + 18, uint16_t(int16_t(value_to_shared_scale(value))));
   b[20] = uint8_t(zugnr);
   b[21] = uint8_t(int8_t(iteration));
   b[22] = uint8_t(BOUND_EXACT | root.castling << 2);
