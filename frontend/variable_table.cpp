@@ -55,7 +55,8 @@ int variable_default(int row) {
 
 void apply_variable_defaults() {
   for (int i = 0; variable_table[i].name; i++)
-    if (variable_default(i) != variable_table[i].default_value) *variable_table[i].var = variable_default(i);
+    for (const EDITION_DEFAULT& d : old_console_defaults)
+      if (std::strcmp(d.name, variable_table[i].name) == 0) *variable_table[i].var = variable_default(i);
 }
 
 int find_variable(const char* word) {

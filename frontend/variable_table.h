@@ -13,7 +13,7 @@ extern const VARIABLE_ENTRY variable_table[VARIABLE_COUNT + 1];  // ended by a r
 
 // The default of row i in this edition (the older edition has its own for a few rows).
 int variable_default(int row);
-// Puts the variables whose default differs in this edition to that default.
+// Puts the variables whose defaults differ between the editions to this edition's default.
 void apply_variable_defaults();
 // Row of the variable named exactly word, or -1.
 int find_variable(const char* word);
