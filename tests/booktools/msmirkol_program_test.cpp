@@ -93,10 +93,7 @@ TEST_F(BookToolsTest, TwoProgramsPlayAMatchByFile) {
     std::fputs(START_GAM, f);
     std::fclose(f);
   }
-  std::FILE* rc = std::fopen((b / "mirkol.rc").c_str(), "w");  // the second program's log
-  ASSERT_NE(rc, nullptr);
-  std::fputs("logfile=true\n", rc);
-  std::fclose(rc);
+  // msmirkol reads no rc file: it always writes its main log, which the check below reads.
   auto setup = [&](const char* first, const char* extra) {
     return std::string("\nload\nstart.gam\nA\n") + extra + "autofile\n2\n" + moves.string() + "\n" + first + "\nmatch\n";
   };
