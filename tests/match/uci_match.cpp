@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "match/uci_referee.h"
 #include "process_driver.h"
 
 namespace {
@@ -20,73 +21,13 @@ struct Engine {
   Child* proc = nullptr;
 };
 
-bool expect(Child& c, const std::string& word, int timeout_ms, std::string* last = nullptr) {
-  std::string line;
-  while (c.read_line(line, timeout_ms)) {
-    if (line.rfind(word, 0) == 0) {
-      if (last) *last = line;
-      return true;
-    }
-  }
-  return false;
-}
-
 Child* start(const std::string& path) {
   Child* c = new Child(path, {});
   c->send("uci\n");
-  if (!expect(*c, "uciok", 10000)) return nullptr;
+  if (!expect_line(*c, "uciok", 10000)) return nullptr;
   c->send("isready\n");
-  if (!expect(*c, "readyok", 10000)) return nullptr;
+  if (!expect_line(*c, "readyok", 10000)) return nullptr;
   return c;
-}
-
-std::string moves_text(const std::vector<std::string>& moves) {
-  std::string s = "position startpos";
-  if (!moves.empty()) {
-    s += " moves";
-    for (const std::string& m : moves) s += " " + m;
-  }
-  return s + "\n";
-}
-
-struct Position {
-  std::set<std::string> legal;
-  bool in_check = false;
-  int halfmove = 0;
-  std::string key;
-};
-
-bool describe(Child& v, const std::vector<std::string>& moves, Position& out) {
-  v.send(moves_text(moves));
-  v.send("go perft 1\n");
-  out = Position{};
-  std::string line;
-  while (v.read_line(line, 10000)) {
-    if (line.rfind("Nodes searched", 0) == 0) break;
-    size_t colon = line.find(':');
-    if (colon >= 4 && colon <= 5 && line.find(' ') == colon + 1) out.legal.insert(line.substr(0, colon));
-  }
-  v.send("d\n");
-  while (v.read_line(line, 10000)) {
-    if (line.rfind("Fen: ", 0) == 0) {
-      // The half-move clock is the fifth field.
-      std::vector<std::string> f;
-      size_t p = 5;
-      while (p < line.size()) {
-        size_t q = line.find(' ', p);
-        f.push_back(line.substr(p, q - p));
-        if (q == std::string::npos) break;
-        p = q + 1;
-      }
-      if (f.size() >= 5) out.halfmove = std::atoi(f[4].c_str());
-      out.key = f.size() >= 4 ? f[0] + f[1] + f[2] + f[3] : line;
-    }
-    if (line.rfind("Checkers:", 0) == 0) {
-      out.in_check = line.size() > 10;
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -122,8 +63,8 @@ int main(int argc, char** argv) {
     long clock[2] = {base, base};  // by colour
     std::string result = "*";
     for (int ply = 0;; ply++) {
-      Position pos;
-      if (!describe(*validator, moves, pos)) {
+      REFEREE_VIEW pos;
+      if (!referee_view(*validator, moves, pos)) {
         std::fprintf(stderr, "validator failed\n");
         return 2;
       }
@@ -146,13 +87,13 @@ int main(int argc, char** argv) {
       } else {
         int colour = ply % 2;
         Engine& e = eng[colour == 0 ? white : 1 - white];
-        e.proc->send(moves_text(moves));
+        e.proc->send(startpos_line(moves));
         char go[128];
         std::snprintf(go, sizeof go, "go wtime %ld btime %ld winc %ld binc %ld\n", clock[0], clock[1], inc, inc);
         auto t0 = std::chrono::steady_clock::now();
         e.proc->send(go);
         std::string line;
-        if (!expect(*e.proc, "bestmove", int(clock[colour] + 5000), &line)) {
+        if (!expect_line(*e.proc, "bestmove", int(clock[colour] + 5000), &line)) {
           std::fprintf(stderr, "game %d ply %d: %s gave no move (hang or crash)\n", g + 1, ply, e.path.c_str());
           failures++;
           break;

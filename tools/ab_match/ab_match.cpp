@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "match/uci_referee.h"
 #include "process_driver.h"
 
 namespace {
@@ -95,66 +96,25 @@ bool parse_engine(const std::string& spec, EngineSpec& e) {
 
 // ---- the validator ----
 
-struct Position {
-  std::set<std::string> legal;
-  bool in_check = false;
-  int halfmove = 0;
-  std::string key;         // placement, side, castling, e.p.
-  bool bare = false;       // neither side can mate: kings and at most one minor piece
-  int material = 0;        // White's material minus Black's, in pawns
+// The referee's view and what the adjudication reads off its placement.
+struct Position : REFEREE_VIEW {
+  bool bare = false;  // neither side can mate: kings and at most one minor piece
+  int material = 0;   // White's material minus Black's, in pawns
 };
 
-std::string position_line(const std::vector<std::string>& moves) {
-  std::string s = "position startpos";
-  if (!moves.empty()) {
-    s += " moves";
-    for (const std::string& m : moves) s += " " + m;
-  }
-  return s + "\n";
-}
-
-bool expect(Child& c, const std::string& word, int timeout_ms, std::string* last = nullptr) {
-  std::string line;
-  while (c.read_line(line, timeout_ms))
-    if (line.rfind(word, 0) == 0) {
-      if (last) *last = line;
-      return true;
-    }
-  return false;
-}
-
 bool describe(Child& v, const std::vector<std::string>& moves, Position& out) {
-  v.send(position_line(moves));
-  v.send("go perft 1\n");
   out = Position{};
-  std::string line;
-  while (v.read_line(line, 10000)) {
-    if (line.rfind("Nodes searched", 0) == 0) break;
-    size_t colon = line.find(':');
-    if (colon >= 4 && colon <= 5 && line.find(' ') == colon + 1) out.legal.insert(line.substr(0, colon));
+  if (!referee_view(v, moves, out)) return false;
+  int minors = 0, others = 0;
+  for (char ch : out.placement) {
+    const char* kinds = "PNBRQpnbrq";
+    static const int worth[] = {1, 3, 3, 5, 9, -1, -3, -3, -5, -9};
+    if (const char* k = std::strchr(kinds, ch)) out.material += worth[k - kinds];
+    if (std::strchr("nbNB", ch)) minors++;
+    if (std::strchr("pqrPQR", ch)) others++;
   }
-  v.send("d\n");
-  while (v.read_line(line, 10000)) {
-    if (line.rfind("Fen: ", 0) == 0) {
-      std::vector<std::string> f = split_words(line.substr(5));
-      if (f.size() >= 5) out.halfmove = std::atoi(f[4].c_str());
-      out.key = f.size() >= 4 ? f[0] + " " + f[1] + " " + f[2] + " " + f[3] : line;
-      int minors = 0, others = 0;
-      for (char ch : f.empty() ? std::string() : f[0]) {
-        const char* kinds = "PNBRQpnbrq";
-        static const int worth[] = {1, 3, 3, 5, 9, -1, -3, -3, -5, -9};
-        if (const char* k = std::strchr(kinds, ch)) out.material += worth[k - kinds];
-        if (std::strchr("nbNB", ch)) minors++;
-        if (std::strchr("pqrPQR", ch)) others++;
-      }
-      out.bare = others == 0 && minors <= 1;
-    }
-    if (line.rfind("Checkers:", 0) == 0) {
-      out.in_check = line.size() > 10;
-      return true;
-    }
-  }
-  return false;
+  out.bare = others == 0 && minors <= 1;
+  return true;
 }
 
 // ---- the engines ----
@@ -193,10 +153,10 @@ bool start_player(Player& p, const EngineSpec& spec) {
     return true;
   }
   c.send("uci\n");
-  if (!expect(c, "uciok", 10000)) return false;
+  if (!expect_line(c, "uciok", 10000)) return false;
   for (const std::string& l : spec.init) c.send(l + "\n");
   c.send("ucinewgame\nisready\n");
-  return expect(c, "readyok", 10000);
+  return expect_line(c, "readyok", 10000);
 }
 
 void stop_player(Player& p, std::string* problem) {
@@ -231,10 +191,10 @@ std::string ask_move(const Settings& s, Player& p, const std::vector<std::string
       if (s.moves_per_period) go += " movestogo " + std::to_string(moves_to_go);
       go += "\n";
     }
-    c.send(position_line(moves));
+    c.send(startpos_line(moves));
     auto t0 = Clock::now();
     c.send(go);
-    if (!expect(c, "bestmove", timeout, &line)) {
+    if (!expect_line(c, "bestmove", timeout, &line)) {
       *problem = "gave no move (hang or crash)";
       return "";
     }
@@ -523,7 +483,7 @@ int main(int argc, char** argv) {
   auto worker = [&]() {
     Child validator(s.validator, {});
     validator.send("uci\n");
-    if (!expect(validator, "uciok", 10000)) {
+    if (!expect_line(validator, "uciok", 10000)) {
       std::lock_guard<std::mutex> g(lock);
       std::fprintf(stderr, "validator %s did not start\n", s.validator.c_str());
       tally.failures[2]++;
