@@ -164,13 +164,11 @@ TEST_F(KitTest, TheSearchMatesWithTheKitAtItsNodes) {
 }
 
 TEST_F(KitTest, TbpathTwiceKeepsOneSetOfTables) {
-  TempDir d;
-  d.write("answers", gtb_dir + "\n" + gtb_dir + "\n");
-  FILE* saved = cmd_input;
-  cmd_input = std::fopen((d.path / "answers").c_str(), "r");
-  tbpath();
-  tbpath();
-  cmd_input = saved;
+  {
+    Answers answers(gtb_dir + "\n" + gtb_dir + "\n");
+    tbpath();
+    tbpath();
+  }
   EXPECT_EQ(log_.count("EPDGLUE: 10 tablebase file(s) found"), 3);
   EXPECT_EQ(log_.count("tbpath ist " + gtb_dir + ", EGTBlimit 4"), 2);
   setup_any("6k1/8/6K1/8/8/8/8/R7 w - - 0 1");
@@ -179,15 +177,13 @@ TEST_F(KitTest, TbpathTwiceKeepsOneSetOfTables) {
 }
 
 TEST_F(KitTest, TblimitAsksUntilZeroToFiveAndZeroStopsTheProbes) {
-  TempDir d;
-  d.write("answers", "7\n-1\n3\n0\n");
-  FILE* saved = cmd_input;
-  cmd_input = std::fopen((d.path / "answers").c_str(), "r");
-  tblimit();
-  EXPECT_EQ(EGTBlimit, 3);
-  EXPECT_EQ(tb_kit_men, 3);
-  tblimit();
-  cmd_input = saved;
+  {
+    Answers answers("7\n-1\n3\n0\n");
+    tblimit();
+    EXPECT_EQ(EGTBlimit, 3);
+    EXPECT_EQ(tb_kit_men, 3);
+    tblimit();
+  }
   EXPECT_EQ(EGTBlimit, 0);
   EXPECT_NE(log_.text().find("\n*** EGTBlimit (4) := 3\n"), std::string::npos);
   setup_any("6k1/8/6K1/8/8/8/8/R7 w - - 0 1");

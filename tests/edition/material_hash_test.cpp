@@ -244,16 +244,14 @@ TEST_F(OldEditionTest, SizesAndShifts) {
 }
 
 TEST_F(OldEditionTest, CommandTwiceAsksAgainAndHashsaveWithoutTableSkipsTheDump) {
-  TempDir d;
-  d.write("answers", "11\n3\n");
-  FILE* saved = cmd_input;
-  cmd_input = std::fopen((d.path / "answers").c_str(), "r");
-  mhash();
-  EXPECT_EQ(mhash_on, 0);
-  edition_hooks.dumps(true);
-  edition_hooks.dumps(false);
-  mhash();
-  cmd_input = saved;
+  {
+    Answers answers("11\n3\n");
+    mhash();
+    EXPECT_EQ(mhash_on, 0);
+    edition_hooks.dumps(true);
+    edition_hooks.dumps(false);
+    mhash();
+  }
   EXPECT_EQ(mhash_on, 1);
   EXPECT_EQ(mhashsize_idx, 3);
   EXPECT_NE(log_.text().find("MaterialHashing aus\n"), std::string::npos);
