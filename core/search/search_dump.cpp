@@ -7,9 +7,6 @@
 #include "search/search_output.h"
 
 namespace {
-// The board's fatal errors dump the search too.
-const bool dump_hooked = (fatal_dump = dump_search, true);
-
 const char* const state_names[] = {"M0",     "M1",     "M1X",    "MFKIL1", "MFKIL2", "MNEU",   "MFRAND", "MFCAPT",
                                    "MQCAPT", "MFRMS0", "MFRMSC", "MFRMSF", "MFREDO", "MFALL",  "MCPCHP", "MEVCKS",
                                    "MEVCK2", "MQCHCK", "MQCHK2", "MREFUT", "M2",     "MLAST"};

@@ -9,8 +9,11 @@
 #include "base/test_switches.h"
 #include "board/engine_tables.h"
 #include "eval/material_table.h"
+#include "search/search_dump.h"
 
 void init_hashmuster() {
+  // The board's fatal errors dump the search too (in every program, the worker included).
+  fatal_dump = dump_search;
   read_test_switches();
   init_board_tables();
   init_bit_tables();
