@@ -111,7 +111,7 @@ void make_hash_tables(bool shortcut) {
   int mb = try_hash_mem < 0 ? 0 : try_hash_mem > MAX_HASH_MB ? MAX_HASH_MB : try_hash_mem;
   if (mb) log_printf("Memory ist %ld\n", long(mb) * 1024);
   HashConfig(mb ? mb * 1024 : DEFAULT_HASH_KB);
-  if (edition() == EDITION_MIRKOLUCI) start_worker(mb * 1024);  // the older edition searches alone
+  if (edition() == EDITION_MIRKOLUCI) start_worker();  // the older edition searches alone
   else auto_hash = 0;
 }
 
@@ -158,7 +158,7 @@ void start_record() {
   for (int k = 0; k < MOVE_RECORD_WORDS; k++) move_records[0][k] = current_move_record[k];
   full_setup_pending = 0;
   last_value = 0;
-  summary_file = nullptr;
+  drop_summary();
   position_number = 0;
   zugnr = 0;
   Zugnr_Offset = 0;

@@ -144,6 +144,10 @@ void close_summary() {
 
 }  // namespace
 
+void drop_summary() {
+  if (summary_file) close_summary();
+}
+
 FILE* open_summary() {
   // 1.-2. Statistics, the name and the kind.
   for (STAT_ROW& r : stats) r.total = 0;

@@ -19,3 +19,5 @@ void summary_keep_root_moves();
 void summary_position_line();
 // The totals when the game is left; closes the summary.
 void summary_totals();
+// Closes a summary still open (the switch went off before its totals), without totals.
+void drop_summary();

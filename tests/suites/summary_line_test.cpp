@@ -209,4 +209,19 @@ TEST(SummaryHeader, NamesAndFailures) {
   cmd_file_name[0] = 0;
 }
 
+// A summary still open when the next game starts (its switch went off) is closed without
+// totals: nothing of it is lost and no file is left open.
+TEST(SummaryHeader, DroppedWhenTheSwitchWentOff) {
+  suite_init();
+  InTempDir tmp;
+  cmd_file_name[0] = 0;
+  ASSERT_NE(open_summary(), nullptr);
+  drop_summary();
+  EXPECT_EQ(summary_file, nullptr);
+  std::string text = tmp.dir().read("summary.sum");
+  EXPECT_FALSE(text.empty());
+  drop_summary();  // none open: nothing happens
+  EXPECT_EQ(summary_file, nullptr);
+}
+
 }  // namespace
