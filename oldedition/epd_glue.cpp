@@ -193,8 +193,10 @@ void ntb_list_reset() { found_list.n = missing_list.n = 0; }
 
 void ntb_list_count(const int counts[10], int found) { list_count(found ? found_list : missing_list, counts); }
 
+bool ntb_lists_wanted() { return zugnr < NTB_PRINT_PLIES; }
+
 void ntb_list_print(FILE* out) {
-  if (!out || zugnr >= NTB_PRINT_PLIES) return;
+  if (!out || !ntb_lists_wanted()) return;
   if (found_list.n > 0) {
     std::fprintf(out, "NTB found:\n\n");
     for (int i = 0; i < found_list.n; i++)

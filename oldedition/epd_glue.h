@@ -35,7 +35,9 @@ void ntb_list_reset();
 // Counts one Nalimov probe of the material counts (White's P N B R Q, then Black's) in the found
 // list or the missing list.
 void ntb_list_count(const int counts[10], int found);
-// Prints both lists (only while the game's ply counter is below 11).
+// The lists are printed (and so worth counting) only while the game's ply counter is below 11.
+bool ntb_lists_wanted();
+// Prints both lists when they are wanted.
 void ntb_list_print(FILE* out);
 // The material text of ten counts ("krrpkr"); one static buffer.
 const char* ntb_matstr(const int counts[10]);

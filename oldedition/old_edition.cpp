@@ -95,6 +95,8 @@ void search_stats(FILE* f) {
 
 int old_edition_search() {
   ntb_list_reset();
+  // The search does not move the game on: lists that will not be printed are not counted.
+  tb_probe_seen = ntb_lists_wanted() ? ntb_list_count : nullptr;
   fill_affe();
   int r = search();
   ntb_list_print(logfile);
@@ -126,7 +128,6 @@ void install_old_edition() {
   edition_hooks.dumps = with_dump;
   edition_hooks.summary_header = summary_header;
   edition_hooks.listing_header = listing_header;
-  tb_probe_seen = ntb_list_count;
   search_stats_extra = search_stats;
   attach_material_hash();
   // Without an rc file the main log is always written.

@@ -51,6 +51,10 @@ int nalimov_probe(int ply, int* value) {
       men += n;
     }
   if (men > MAX_TB_MEN || men > tb_men) return 0;
+  // 2.-4. The table (found only when registered), the side it is read for and the order of the lists.
+  int id = tb_find_table(counts);
+  if (tb_probe_seen) tb_probe_seen(counts, id != 0);
+  if (id == 0) return 0;
   int lists[2][16] = {};
   for (int side = 0; side < 2; side++) {
     for (int k = 0; k < KINDS; k++) {
@@ -59,10 +63,6 @@ int nalimov_probe(int ply, int* value) {
     }
     lists[side][KING_SLOT] = kingsq[side];
   }
-  // 2.-4. The table, the side it is read for and the order of the lists.
-  int id = tb_find_table(counts);
-  if (tb_probe_seen) tb_probe_seen(counts, id != 0 && tb_registered(id < 0 ? -id : id, id < 0 ? 1 - jntm : jntm));
-  if (id == 0) return 0;
   int table_side = jntm, invert = 0;
   const int* first = lists[0];
   const int* second = lists[1];
@@ -72,7 +72,6 @@ int nalimov_probe(int ply, int* value) {
     std::swap(first, second);
     invert = 1;
   }
-  if (!tb_registered(id, table_side)) return 0;
   TB_INDEX_FN index = tb_index_fn(id, table_side);
   if (!index) return 0;
   // 5.-7.
