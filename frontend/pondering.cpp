@@ -26,12 +26,6 @@ MOVE legal_entry(MOVE m) {
   return 0;
 }
 
-int men_on_board() {
-  int n = 0;
-  for (uint8_t c : board.sq) n += c != EMPTY;
-  return n;
-}
-
 }  // namespace
 
 void start_ponder() {

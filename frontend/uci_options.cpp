@@ -25,7 +25,6 @@
 int uci_debug_pv;
 int uci_clear_hash = 1;
 int tb_changed;
-int worker_hash_kb;
 
 namespace {
 
@@ -47,7 +46,6 @@ int is_true(const char* w) { return std::strncmp(w, "true", 4) == 0 ? 1 : 0; }
 
 void set_hash(int mb) {
   rebuild_hash_tables(mb * 1024);
-  worker_hash_kb = mb * 1024;
 }
 
 void set_nalimov_path(const char* after_name) {
@@ -157,7 +155,7 @@ void io_setoption() {
     if (option_number(w, 1, 2, &n)) {
       smp_processes = n;
       log_printf("value for SMP Processes is %d\n", smp_processes);
-      if (smp_processes > 1) start_worker(worker_hash_kb);
+      if (smp_processes > 1) start_worker();
     }
   }
   // Ponder and OwnBook: the value is read, nothing changes after the handshake.

@@ -139,7 +139,7 @@ void launch(int game) {
 
 }  // namespace
 
-void start_worker(int) {
+void start_worker() {
   int game = partie_nr;
   auto_hash = 0;
   if (smp_processes > 1) {

@@ -7,7 +7,7 @@ extern int worker_resync;  // the game changed since it was last sent to the wor
 // Starts the worker when two search processes are asked for and none was started yet (a
 // worker that idles after "SMP Processes 1" is taken up again); clears auto_hash. The worker
 // attaches the table that the current one was built for.
-void start_worker(int hash_kb);
+void start_worker();
 // Sends the game and the search settings, then starts the worker's search ("anal").
 void sync_worker();
 // Tells the worker that the shared table was cleared.

@@ -124,7 +124,6 @@ void io_hc() {
   while (mb < 1 || mb > UCI_HASH_MAX);
   // As for the UCI option Hash: the old table goes, the new one is built, a worker follows.
   rebuild_hash_tables(int(mb * 1000));
-  worker_hash_kb = int(mb * 1000);
 }
 
 void io_work() {

@@ -6,6 +6,7 @@
 
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
+#include "base/move_text.h"
 #include "command_loop.h"
 #include "edition_hooks.h"
 #include "file_commit.h"
@@ -45,7 +46,7 @@ bool acceptable(const char* s, size_t len) {
   if (len != 4 && len != 5) return false;
   for (int k = 0; k < 4; k += 2)
     if (s[k] < 'a' || s[k] > 'h' || s[k + 1] < '1' || s[k + 1] > '8') return false;
-  return len == 4 || std::strchr("DTSL", s[4]) != nullptr;
+  return len == 4 || std::strchr(promo_letters_german, s[4]) != nullptr;
 }
 
 // The line as the log shows it: printable characters only.
@@ -222,11 +223,10 @@ void autofile() {
 }
 
 void autowritemove(MOVE move) {
-  int from = move_from(move) & 63, to = move_to(move) & 63;
-  char piece[2] = {(move & MV_PROMO) ? promo_letters_german[move_promo_index(move)] : '\0', '\0'};
+  char text[6];
+  coord_text(move, text, promo_letters_german);
   char line[16];
-  std::snprintf(line, sizeof line, "%c%c%c%c%s\n", 'a' + (from & 7), '1' + (from >> 3), 'a' + (to & 7),
-                '1' + (to >> 3), piece);
+  std::snprintf(line, sizeof line, "%s\n", text);
   wait_until_taken(autoplay.ownfile);
   write_move_file(autoplay.ownfile, line, "autowritemove");
   log_printf("autowritemove -> %s\n", autoplay.ownfile);

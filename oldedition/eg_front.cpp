@@ -37,12 +37,6 @@ namespace {
 
 constexpr int LOW_CLOCK_CS = 500;  // ICS: below this the database step does not run
 
-int men_on_board() {
-  int n = 0;
-  for (uint8_t c : board.sq) n += c != EMPTY;
-  return n;
-}
-
 // King and queen against king, knight and pawn, the pawn on its own 6th or 7th rank.
 bool queen_against_advanced_pawn() {
   int count[13] = {};

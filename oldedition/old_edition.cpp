@@ -53,12 +53,6 @@ void game_start() {
 
 bool bitbase_choice() { return !egdb_step_possible(); }
 
-int men_on_board() {
-  int n = 0;
-  for (uint8_t c : board.sq) n += c != EMPTY;
-  return n;
-}
-
 void with_dump(bool save) {
   if (!mhash_on) {
     const char* text = save ? "keine MHash-Tabelle, mhash.dmp nicht geschrieben" : "keine MHash-Tabelle, mhash.dmp nicht gelesen";

@@ -5,6 +5,7 @@
 #include "base/display_hooks.h"
 #include "base/game_record.h"
 #include "base/log_streams.h"
+#include "base/move_text.h"
 #include "book_text.h"
 #include "command_loop.h"
 #include "game_state.h"
@@ -18,15 +19,9 @@ namespace {
 constexpr int ANSWER_SIZE = 5;  // the u/a/q answer: at most 4 characters
 
 // The move as from- and to-square with the German promotion letter; castling as the king's move.
-int book_move_text(MOVE m, char* out) {
-  int from = move_from(m) & 63, to = move_to(m) & 63, n = 0;
-  out[n++] = char('a' + (from & 7));
-  out[n++] = char('1' + (from >> 3));
-  out[n++] = char('a' + (to & 7));
-  out[n++] = char('1' + (to >> 3));
-  if (m & MV_PROMO) out[n++] = promo_letters_german[move_promo_index(m)];
-  out[n] = 0;
-  return n;
+int book_move_text(MOVE m, char out[6]) {
+  coord_text(m, out, promo_letters_german);
+  return int(std::strlen(out));
 }
 
 // Asks for PGN files until '0'; each one opened is handed to work, then closed.

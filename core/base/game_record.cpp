@@ -12,6 +12,12 @@ int zugnr;
 int Zugnr_Offset;
 LOCATION locations[LOCATION_SLOTS];
 
+int men_on_board() {
+  int n = 0;
+  for (uint8_t c : board.sq) n += c != EMPTY;
+  return n;
+}
+
 void set_initial_position() {
   static constexpr uint8_t back_rank[8] = {WROOK, WKNIGHT, WBISHOP, WQUEEN, WKING, WBISHOP, WKNIGHT, WROOK};
   for (int f = 0; f < 8; f++) {

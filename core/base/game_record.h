@@ -15,3 +15,5 @@ extern LOCATION locations[LOCATION_SLOTS];       // position history, index zugn
 
 // Sets board to the start position, keeping the irreversible flag.
 void set_initial_position();
+// Men of both sides (kings included) in the game position.
+int men_on_board();

@@ -86,13 +86,13 @@ int print_move(MOVE m) {
   return n;
 }
 
-void coord_text(MOVE m, char out[6]) {
+void coord_text(MOVE m, char out[6], const char* letters) {
   int from = move_from(m), to = move_to(m);
   out[0] = file_char(from);
   out[1] = rank_char(from);
   out[2] = file_char(to);
   out[3] = rank_char(to);
-  out[4] = (m & MV_PROMO) ? "qrnb"[move_promo_index(m)] : 0;
+  out[4] = (m & MV_PROMO) ? letters[move_promo_index(m)] : 0;
   out[5] = 0;
 }
 

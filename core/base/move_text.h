@@ -24,8 +24,9 @@ const char* move_str(MOVE m);
 void fprint_move(FILE* stream, MOVE m);
 // Writes the move's long text to standard output; returns its length.
 int print_move(MOVE m);
-// Writes a move in coordinates, promotion letter in lower case ("e2e4", "e7e8q").
-void coord_text(MOVE m, char out[6]);
+// Writes a move in coordinates, promotion letter in lower case ("e2e4", "e7e8q") or from the
+// letters given (promo_letters_german: "e7e8D").
+void coord_text(MOVE m, char out[6], const char* letters = "qrnb");
 // Reads coordinate input ("e2e4", "e7e8=D", "e8D") into from, to and promotion; both squares
 // 255 when the text is no coordinate move, the to-square 127 when it was not typed.
 void coord_to_intern(const char* text, MOVE* m);

@@ -385,11 +385,7 @@ void downdate_db(MOVE m) {
           put_piece(e, move_captured(m));
           block_rays(e);
           add_attacks(e);
-          put_piece(from, mailbox[to]);
-          block_rays(from);
-          remove_piece(to);
-          open_rays(to);
-          add_attacks(from);
+          undo_quiet(from, to);
           add_material(move_captured(m));
         } else {
           undo_rights_capture(m);
@@ -399,13 +395,8 @@ void downdate_db(MOVE m) {
         undo_quiet(from, to);
         break;
       case MV_PROMO: {
-        PIECE p = mailbox[to];
-        undo_bishop_term(p, to);
-        sub_promo_material(p);
-        block_rays(from);
-        PIECE pawn = pawn_code[colour_of[p]];
-        mailbox[to] = pawn;
-        put_piece(from, pawn);
+        PIECE p = undo_promotion(m);
+        put_piece(from, mailbox[to]);
         remove_piece(to, p);
         open_rays(to);
         add_attacks(from);

@@ -60,7 +60,6 @@ int saved_alpha, saved_beta;
 
 inline int max2(int a, int b) { return a > b ? a : b; }
 inline int min2(int a, int b) { return a < b ? a : b; }
-inline bool mate_value(int v) { return is_mate_value(v); }
 // The lowest root value a mate search looks for: a mate at its last ply.
 inline int mate_search_alpha() { return -mated_at_ply(maxply) - 2; }
 
@@ -441,7 +440,7 @@ int search() {
   while (!stop) {
     // 1. Stop before the iteration.
     if (!inpb && ((time_is_up() && !fixed_time && int64_t(nodes) >= node_minimum) || iteration >= max_it ||
-                  (clock_runs() && iteration >= 3 && mate_value(bestv[0])) ||
+                  (clock_runs() && iteration >= 3 && is_mate_value(bestv[0])) ||
                   (nonlosing <= 1 && iteration >= 3 && !mate_search && !autoana && kvarmode <= 1)))
       break;
     if (node_limit && int64_t(nodes) >= node_limit) break;
@@ -487,7 +486,7 @@ int search() {
       if (multipv) {
         multipv_rank = idx;
         if (idx <= kvarmode) {
-          int last = root_records[idx].value, d = mate_value(last) ? 2 : 32;
+          int last = root_records[idx].value, d = is_mate_value(last) ? 2 : 32;
           pv_lo = iteration == 1 ? -ZV : max2(last - d, -ZV);
           pv_hi = iteration == 1 ? ZV : min2(last + d, ZV);
         } else {
@@ -656,7 +655,7 @@ int search() {
     } else if (fail_high_flag) {
       alpha[0] = bestv[0] - 1;
       beta[0] = zugnr < 10 ? ZV : min2(bestv[0] + 192, ZV);
-    } else if (mate_value(bestv[0])) {
+    } else if (is_mate_value(bestv[0])) {
       alpha[0] = bestv[0] - 2;
       beta[0] = min2(bestv[0] + 2, ZV);
     } else {
