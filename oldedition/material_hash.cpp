@@ -118,17 +118,16 @@ void fail(const char* error, const char* detail_format, long detail) {
   log_printf("%s", line);
 }
 
-}  // namespace
-
-long mhash_entries() { return table && mhashsize_idx >= 0 ? entries_of(mhashsize_idx) : 0; }
-
-int mhash_evaluator(uint32_t code) { return code < MHASH_CODES ? code_evaluator[code] : -1; }
-
+// The fixed code of an evaluator.
 uint32_t mhash_code(int evaluator) {
   for (uint32_t c = 1; c < MHASH_CODES; c++)
     if (code_evaluator[c] == evaluator) return c;
   return 0;
 }
+
+}  // namespace
+
+long mhash_entries() { return table && mhashsize_idx >= 0 ? entries_of(mhashsize_idx) : 0; }
 
 uint32_t mhash_slot(uint32_t key) {
   uint32_t w = key & 0xffff, b = key >> 16;

@@ -32,9 +32,6 @@ extern long mhash_tried, mhash_found, mhash_swapped;
 
 // Entries of the table (0 without one).
 long mhash_entries();
-// The evaluator of a code, or -1 for an unknown code; the code of an evaluator.
-int mhash_evaluator(uint32_t code);
-uint32_t mhash_code(int evaluator);
 // The slot of a signature (the colour-swapped signature has the same one).
 uint32_t mhash_slot(uint32_t key);
 // Entry i of the table (tests and the dump).
