@@ -21,6 +21,7 @@
 #include "egdb_support.h"
 #include "process_driver.h"
 #include "run_mode.h"
+#include "scripted_input.h"
 #include "search/search_driver.h"
 #include "search/search_output.h"
 #include "switch_table.h"
@@ -249,7 +250,7 @@ class EgdbSwitch : public DatabaseStep {
 };
 
 TEST_F(EgdbSwitch, OnAsksForTheDirectoryAndShowsTheValues) {
-  TypedLines typed("/some/where\n");
+  ScriptedInput typed("/some/where\n");
   io_egdb();
   EXPECT_STREQ(egdb_path, "/some/where/");
   EXPECT_EQ(egdb, 1);
@@ -257,7 +258,7 @@ TEST_F(EgdbSwitch, OnAsksForTheDirectoryAndShowsTheValues) {
 }
 
 TEST_F(EgdbSwitch, OverlongDirectoryIsRefused) {
-  TypedLines typed(std::string(132, 'd') + "\n");
+  ScriptedInput typed(std::string(132, 'd') + "\n");
   Capture c;
   io_egdb();
   EXPECT_EQ(egdb, 0);

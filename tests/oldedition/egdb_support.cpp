@@ -17,7 +17,6 @@
 #include "egdb_geometry.h"
 #include "move_entry.h"
 #include "notation/fen.h"
-#include "run_mode.h"
 #include "setup/engine_setup.h"
 #include "eg_board.h"
 #include "eg_probe.h"
@@ -144,18 +143,6 @@ std::string Capture::logged() const {
   text.resize(std::fread(text.data(), 1, text.size(), log_));
   std::fseek(log_, 0, SEEK_END);
   return text;
-}
-
-TypedLines::TypedLines(const std::string& lines) {
-  FILE* f = std::tmpfile();
-  std::fputs(lines.c_str(), f);
-  std::rewind(f);
-  cmd_input = f;
-}
-
-TypedLines::~TypedLines() {
-  if (cmd_input && cmd_input != stdin) std::fclose(cmd_input);
-  cmd_input = stdin;
 }
 
 void write_table(const std::string& dir, const std::string& name, bool pawn_table,

@@ -47,15 +47,6 @@ class Capture {
   FILE* log_;
 };
 
-// Feeds the line reader these lines (instead of standard input) while it lives.
-class TypedLines {
- public:
-  explicit TypedLines(const std::string& lines);
-  ~TypedLines();
-  TypedLines(const TypedLines&) = delete;
-  TypedLines& operator=(const TypedLines&) = delete;
-};
-
 // Writes a database file dir + name whose listed positions carry their values (all others 0).
 // Positions are given in a1 squares as (wk, bk, s2, s3, s4), an absent man on the White king's
 // square; a pawn table holds its pawn in s2.

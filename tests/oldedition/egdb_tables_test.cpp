@@ -17,6 +17,7 @@
 #include "eg_tables.h"
 #include "egdb_support.h"
 #include "process_driver.h"
+#include "scripted_input.h"
 
 namespace fs = std::filesystem;
 
@@ -204,7 +205,7 @@ TEST_F(Tables, SetUpAtTheConsoleAsksForTheRightCd) {
   use_dir("/nonexistent/");
   set_reader_fen("8/8/8/8/8/2K5/1Q6/k7 b - - 0 1");
   {
-    TypedLines typed("j\nx\n");  // changed the CD (still missing), then gives up
+    ScriptedInput typed("j\nx\n");  // changed the CD (still missing), then gives up
     EXPECT_EQ(eg_setup_tables(), 0);
   }
   EXPECT_EQ(count_of(c.logged(), "could not open QR_R.G"), 2u);

@@ -19,6 +19,7 @@
 #include "egdb_writer.h"
 #include "genegbits.h"
 #include "process_driver.h"
+#include "scripted_input.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ class Genegbits : public testing::Test {
     eg_reset();
   }
   void run(const std::string& answer) {
-    TypedLines typed(answer + "\n");
+    ScriptedInput typed(answer + "\n");
     genegbits();
   }
   std::vector<std::string> written() const {

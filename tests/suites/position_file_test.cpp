@@ -16,6 +16,7 @@
 #include "position_editor.h"
 #include "position_file.h"
 #include "position_source.h"
+#include "scripted_input.h"
 #include "suite_support.h"
 
 namespace {
