@@ -16,6 +16,7 @@
 #include "eg_state.h"
 #include "eg_tables.h"
 #include "egdb_support.h"
+#include "message_catcher.h"
 #include "process_driver.h"
 #include "scripted_input.h"
 
@@ -82,7 +83,7 @@ TEST_F(Tables, PawnTableNeedsItsPawn) {
 }
 
 TEST_F(Tables, MissingFileIsTriedInEveryRowAndTheFirstVolumesAreAskedFor) {
-  Capture c;
+  MessageCatcher c;
   set_reader_fen("8/8/8/3k4/8/8/n7/K1BN4 b - - 0 1");
   EXPECT_EQ(getetabs(), 0);
   EXPECT_EQ(count_of(c.logged(), "could not open BN_N.G"), 3u) << c.logged();
@@ -97,7 +98,7 @@ TEST_F(Tables, MissingFileIsTriedInEveryRowAndTheFirstVolumesAreAskedFor) {
 
 TEST_F(Tables, TheSecondPassFirstFailureIsTheMessage) {
   // Rotated, the men want NN_Q (volume 3); unrotated, Q_NN (volumes 1, then 4).
-  Capture c;
+  MessageCatcher c;
   set_reader_fen("8/8/8/3k4/8/8/n7/K1Qn4 b - - 0 1");
   EXPECT_EQ(getetabs(), 0);
   EXPECT_NE(c.logged().find("could not open NN_Q.G"), std::string::npos);
@@ -189,7 +190,7 @@ TEST_F(Tables, DamagedFileGivesNoValue) {
 }
 
 TEST_F(Tables, SetUpInIcsModeNeverAsks) {
-  Capture c;
+  MessageCatcher c;
   use_dir("/nonexistent/");
   set_reader_fen("8/8/8/8/8/2K5/1Q6/k7 b - - 0 1");
   EXPECT_EQ(eg_setup_tables(), 0);
@@ -200,7 +201,7 @@ TEST_F(Tables, SetUpInIcsModeNeverAsks) {
 }
 
 TEST_F(Tables, SetUpAtTheConsoleAsksForTheRightCd) {
-  Capture c;
+  MessageCatcher c;
   protocol_mode = 0;
   use_dir("/nonexistent/");
   set_reader_fen("8/8/8/8/8/2K5/1Q6/k7 b - - 0 1");
@@ -234,7 +235,7 @@ TEST_F(StartupCheck, ReadmeInAnyCaseKeepsTheDatabasesOn) {
     dir.touch(readme);
     setenv("EGDB", dir.path.c_str(), 1);
     egdb = 1;
-    Capture c;
+    MessageCatcher c;
     egdb_startup_check();
     EXPECT_EQ(egdb, 1) << readme;
     EXPECT_EQ(std::string(egdb_path), dir.path.string() + "/");
@@ -246,14 +247,14 @@ TEST_F(StartupCheck, WithoutReadmeTheDatabasesGoOff) {
   TempDir dir;
   dir.touch("readme.txt");
   setenv("egdb", dir.path.c_str(), 1);
-  Capture c;
+  MessageCatcher c;
   egdb_startup_check();
   EXPECT_EQ(egdb, 0);
   EXPECT_EQ(c.shown(), "Endspiel-CD nicht gefunden!|");
 }
 
 TEST_F(StartupCheck, WithoutTheVariableTheDatabasesGoOffQuietly) {
-  Capture c;
+  MessageCatcher c;
   egdb_startup_check();
   EXPECT_EQ(egdb, 0);
   EXPECT_EQ(c.shown(), "");
@@ -263,7 +264,7 @@ TEST_F(StartupCheck, WithoutTheVariableTheDatabasesGoOffQuietly) {
 TEST_F(StartupCheck, OverlongDirectoryIsRefused) {
   std::string dir(140, 'x');
   setenv("EGDB", dir.c_str(), 1);
-  Capture c;
+  MessageCatcher c;
   egdb_startup_check();
   EXPECT_EQ(egdb, 0);
   EXPECT_NE(c.shown(), "");

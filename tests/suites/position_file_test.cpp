@@ -11,6 +11,7 @@
 #include "base/game_record.h"
 #include "base/move_text.h"
 #include "board/board.h"
+#include "message_catcher.h"
 #include "notation/target_moves.h"
 #include "notation_support.h"
 #include "position_editor.h"
