@@ -277,9 +277,7 @@ long bench_nodes() {
     setup_fen(fen);
     clear_hash();
     read_learn();
-    for (auto& side : history)
-      for (auto& from : side)
-        for (auto& h : from) h = 8;
+    init_history();
     time_control_on = 0;
     fixed_time = 0;
     node_limit = 0;
