@@ -18,6 +18,7 @@
 #include "egdb_support.h"
 #include "message_catcher.h"
 #include "process_driver.h"
+#include "program_output.h"
 #include "scripted_input.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 int reader_sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
 
 class Tables : public testing::Test {
  protected:
@@ -86,7 +81,7 @@ TEST_F(Tables, MissingFileIsTriedInEveryRowAndTheFirstVolumesAreAskedFor) {
   MessageCatcher c;
   set_reader_fen("8/8/8/3k4/8/8/n7/K1BN4 b - - 0 1");
   EXPECT_EQ(getetabs(), 0);
-  EXPECT_EQ(count_of(c.logged(), "could not open BN_N.G"), 3u) << c.logged();
+  EXPECT_EQ(count_of(c.logged(), "could not open BN_N.G"), 3) << c.logged();
   EXPECT_STREQ(eg_msg, "Datei BN_N.G nicht gefunden, Bitte Volume 1 2 einlegen");
   EXPECT_LT(eg_material[11].type, 0);
   EXPECT_LT(eg_material[34].type, 0);
@@ -209,7 +204,7 @@ TEST_F(Tables, SetUpAtTheConsoleAsksForTheRightCd) {
     ScriptedInput typed("j\nx\n");  // changed the CD (still missing), then gives up
     EXPECT_EQ(eg_setup_tables(), 0);
   }
-  EXPECT_EQ(count_of(c.logged(), "could not open QR_R.G"), 2u);
+  EXPECT_EQ(count_of(c.logged(), "could not open QR_R.G"), 2);
   EXPECT_NE(c.logged().find("Nach getinput, eingabe[0] 0x78"), std::string::npos);
   // With the file there, the set-up opens it.
   use_dir(egdb_dir());
