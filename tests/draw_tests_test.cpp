@@ -10,6 +10,7 @@
 #include "board/game_moves.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "message_catcher.h"
 #include "notation_support.h"
 
 namespace {

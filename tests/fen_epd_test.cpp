@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/game_record.h"
+#include "message_catcher.h"
 #include "notation/epd_file.h"
 #include "notation/fen_epd.h"
 #include "notation/pgn_tags.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "process_driver.h"
+#include "program_output.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ RunResult play_console(const TempDir& dir, const std::vector<std::string>& args,
   std::vector<std::string> all = args;
   all.push_back("cmds");
   return run_program(engine, all, "", dir.path.string(), 60000);
-}
-
-// Texts must appear in this order.
-void expect_in_order(const std::string& out, const std::vector<std::string>& texts) {
-  size_t at = 0;
-  for (const std::string& t : texts) {
-    size_t found = out.find(t, at);
-    ASSERT_NE(found, std::string::npos) << "missing \"" << t << "\" in\n" << out;
-    at = found + t.size();
-  }
 }
 
 struct GameCase {

@@ -8,6 +8,7 @@
 #include "base/move_text.h"
 #include "base/run_flags.h"
 #include "board/game_moves.h"
+#include "message_catcher.h"
 #include "notation/notation_san.h"
 #include "notation_support.h"
 

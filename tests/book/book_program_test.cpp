@@ -7,6 +7,7 @@
 #include "base/game_record.h"
 #include "book_support.h"
 #include "notation/fen_epd.h"
+#include "program_output.h"
 
 namespace {
 
@@ -14,18 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr int WAIT_MS = 20000;
 const std::string engine = program_path("MirkolUCI");
-
-// Output lines of a UCI session up to and including the first that begins with word.
-std::vector<std::string> lines_until(Child& c, const std::string& word) {
-  std::vector<std::string> out;
-  std::string line;
-  while (c.read_line(line, WAIT_MS)) {
-    out.push_back(line);
-    if (line.rfind(word, 0) == 0) return out;
-  }
-  ADD_FAILURE() << "no line beginning with " << word;
-  return out;
-}
 
 bool has_prefix(const std::vector<std::string>& lines, const std::string& p) {
   for (const std::string& l : lines)
@@ -39,12 +28,12 @@ class BookProgram : public BookTest {
   std::unique_ptr<Child> uci(const std::string& options = "") {
     auto c = std::make_unique<Child>(engine, std::vector<std::string>{}, dir_.path.string());
     c->send("uci\n" + options + "isready\n");
-    lines_until(*c, "readyok");
+    lines_until(*c, "readyok", WAIT_MS);
     return c;
   }
   static std::vector<std::string> go(Child& c, const std::string& position) {
     c.send(position + "\ngo wtime 60000 btime 60000\n");
-    return lines_until(c, "bestmove");
+    return lines_until(c, "bestmove", WAIT_MS);
   }
   static void quit(Child& c) {
     c.send("quit\n");
@@ -72,7 +61,7 @@ TEST_F(BookProgram, UciOwnBookFalseLetsTheSearchAnswer) {
   dir_.write("opening.bok", "a2a3\n");
   auto c = uci("setoption name OwnBook value false\n");
   c->send("position startpos\ngo depth 3\n");
-  std::vector<std::string> lines = lines_until(*c, "bestmove");
+  std::vector<std::string> lines = lines_until(*c, "bestmove", WAIT_MS);
   EXPECT_TRUE(has_prefix(lines, "info depth"));
   quit(*c);
 }

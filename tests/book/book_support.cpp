@@ -180,6 +180,7 @@ void BookTest::TearDown() {
     swbzh = 0;
     hash_book_switch();
   }
+  answers_.reset();
   if (cmd_input && cmd_input != stdin) std::fclose(cmd_input);
   cmd_input = nullptr;
   release_book(&main_book);
@@ -233,7 +234,6 @@ void BookTest::play_game(const std::string& moves) {
 }
 
 void BookTest::answer(const std::string& lines) {
-  dir_.write("answers", lines);
-  if (cmd_input && cmd_input != stdin) std::fclose(cmd_input);
-  cmd_input = std::fopen("answers", "r");
+  answers_.reset();
+  answers_.emplace(lines);
 }

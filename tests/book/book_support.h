@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
 #include "process_driver.h"
+#include "scripted_input.h"
 
 // A position key with the side to move in the position.
 struct BookKey {
@@ -78,4 +80,5 @@ class BookTest : public ::testing::Test {
 
  private:
   std::string old_dir_;
+  std::optional<ScriptedInput> answers_;
 };

@@ -7,7 +7,6 @@
 #include "epd_glue.h"
 #include "material_hash.h"
 #include "old_edition.h"
-#include "run_mode.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
 #include "search/search_output.h"
@@ -45,17 +44,4 @@ void OldEditionTest::SetUp() {
 void OldEditionTest::TearDown() {
   free_hashtabs();
   become_mirkoluci();
-}
-
-Answers::Answers(const std::string& lines) : file_(std::tmpfile()), saved_(cmd_input) {
-  if (file_) {
-    std::fputs(lines.c_str(), file_);
-    std::rewind(file_);
-  }
-  cmd_input = file_;
-}
-
-Answers::~Answers() {
-  cmd_input = saved_;
-  if (file_) std::fclose(file_);
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "table_support.h"
@@ -21,16 +20,3 @@ class OldEditionTest : public ::testing::Test {
 void become_old_edition();
 // Puts MirkolUCI's edition, rows, hooks and defaults back.
 void become_mirkoluci();
-
-// The command interpreter reads its answers from these lines while it lives.
-class Answers {
- public:
-  explicit Answers(const std::string& lines);
-  ~Answers();
-  Answers(const Answers&) = delete;
-  Answers& operator=(const Answers&) = delete;
-
- private:
-  FILE* file_;
-  FILE* saved_;
-};

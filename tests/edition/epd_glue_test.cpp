@@ -15,6 +15,7 @@
 #include "epd_kit.h"
 #include "process_driver.h"
 #include "run_mode.h"
+#include "scripted_input.h"
 #include "tables/tb_probe.h"
 #include "tables/tbkit.h"
 
@@ -165,7 +166,7 @@ TEST_F(KitTest, TheSearchMatesWithTheKitAtItsNodes) {
 
 TEST_F(KitTest, TbpathTwiceKeepsOneSetOfTables) {
   {
-    Answers answers(gtb_dir + "\n" + gtb_dir + "\n");
+    ScriptedInput answers(gtb_dir + "\n" + gtb_dir + "\n");
     tbpath();
     tbpath();
   }
@@ -178,7 +179,7 @@ TEST_F(KitTest, TbpathTwiceKeepsOneSetOfTables) {
 
 TEST_F(KitTest, TblimitAsksUntilZeroToFiveAndZeroStopsTheProbes) {
   {
-    Answers answers("7\n-1\n3\n0\n");
+    ScriptedInput answers("7\n-1\n3\n0\n");
     tblimit();
     EXPECT_EQ(EGTBlimit, 3);
     EXPECT_EQ(tb_kit_men, 3);

@@ -19,6 +19,7 @@
 #include "material_hash.h"
 #include "process_driver.h"
 #include "run_mode.h"
+#include "scripted_input.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
 #include "search/search_driver.h"
@@ -245,7 +246,7 @@ TEST_F(OldEditionTest, SizesAndShifts) {
 
 TEST_F(OldEditionTest, CommandTwiceAsksAgainAndHashsaveWithoutTableSkipsTheDump) {
   {
-    Answers answers("11\n3\n");
+    ScriptedInput answers("11\n3\n");
     mhash();
     EXPECT_EQ(mhash_on, 0);
     edition_hooks.dumps(true);
@@ -276,9 +277,7 @@ long bench_nodes() {
     setup_fen(fen);
     clear_hash();
     read_learn();
-    for (auto& side : history)
-      for (auto& from : side)
-        for (auto& h : from) h = 8;
+    init_history();
     time_control_on = 0;
     fixed_time = 0;
     node_limit = 0;

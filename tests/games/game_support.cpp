@@ -18,6 +18,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "engine_test_support.h"
+#include "file_text.h"
 #include "game_state.h"
 #include "move_entry.h"
 #include "notation/fen_epd.h"
@@ -160,10 +161,7 @@ int load_pgn_text(const std::string& text, const std::string& name) {
 std::string write_pgn_text() {
   FILE* f = std::tmpfile();
   write_pgn(f);
-  std::fflush(f);
-  std::string text(size_t(std::ftell(f)), '\0');
-  std::rewind(f);
-  text.resize(std::fread(text.data(), 1, text.size(), f));
+  std::string text = file_text(f);
   std::fclose(f);
   return text;
 }

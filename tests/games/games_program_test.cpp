@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "process_driver.h"
+#include "program_output.h"
 
 namespace {
 
@@ -26,21 +27,6 @@ RunResult console_file(const TempDir& dir, const std::string& commands) {
   return run_program(engine, {"cmds"}, "", dir.path.string(), 60000);
 }
 
-void expect_in_order(const std::string& out, const std::vector<std::string>& texts) {
-  size_t at = 0;
-  for (const std::string& t : texts) {
-    size_t found = out.find(t, at);
-    ASSERT_NE(found, std::string::npos) << "missing \"" << t << "\" in\n" << out;
-    at = found + t.size();
-  }
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
-
 const std::string config_at_start =
     "fdsplv=-8\n"
     "A=1\nautoana=0\nBD=0\nbook=0\nbs=0\nbz=0\nbzh=0\nbec=1\nchess232=0\ncomputer=0\nflip=0\nforce=1\nfritz=0\n"
@@ -54,7 +40,7 @@ TEST(Config, InitAtTheStart) {
   RunResult r = console_stdin(dir, "init\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(dir.read("mirkol.cfg"), config_at_start);
-  EXPECT_EQ(count(config_at_start, "\n"), 35);
+  EXPECT_EQ(count_of(config_at_start, "\n"), 35);
   EXPECT_FALSE(dir.has("mirkol.cfg.tmp"));
 }
 
@@ -131,7 +117,7 @@ TEST(MoveLists, NichtTakesElevenMoves) {
   RunResult r = console_file(dir, "nicht\na2a3\na2a4\nb2b3\nb2b4\nc2c3\nc2c4\nd2d3\nd2d4\ne2e3\ne2e4\nf2f3\nf2f4\n"
                                   "x9\nr\ng2g3\n0\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(count(r.out, "*** unzulaessiger Zug "), 2) << r.out;
+  EXPECT_EQ(count_of(r.out, "*** unzulaessiger Zug "), 2) << r.out;
   std::string log = dir.read("mirkol1.out");
   expect_in_order(log, {"unzulaessiger Zug: f2f4\n", "unzulaessiger Zug: x9\n",
                         "NoNo-Moves: Nicht a2-a3  a2-a4  b2-b3  b2-b4  c2-c3  c2-c4  d2-d3  d2-d4  e2-e3  e2-e4  "
@@ -156,7 +142,7 @@ TEST(GameCommands, SaveAndLoad) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
   expect_in_order(r.out, {"konnte Datei nicht oeffnen!", "Partie g1 geladen", "Partie games.pgn 2 geladen"});
   std::string pgn = dir.read("games.pgn");
-  EXPECT_EQ(count(pgn, "[Event \"My Event\"]\n[Site \"Home\"]\n"), 2) << pgn;
+  EXPECT_EQ(count_of(pgn, "[Event \"My Event\"]\n[Site \"Home\"]\n"), 2) << pgn;
   EXPECT_NE(pgn.find("1. e4 "), std::string::npos) << pgn;
   EXPECT_NE(dir.read("mirkol.cfg").find("\nlearn=0\n"), std::string::npos);
   EXPECT_EQ(dir.read("g1.gam").rfind("MIRKOLUCI Version 3.61\nGegner\n", 0), 0u);
@@ -168,10 +154,10 @@ TEST(Listing, UciAppends) {
   RunResult r = run_program(engine, {}, "uci\nisready\nposition startpos moves e2e4\nlist\nlist\nquit\n",
                             dir.path.string(), 60000);
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(count(r.out, "info string Partie nach mirkol.lst geschrieben\n"), 2) << r.out;
+  EXPECT_EQ(count_of(r.out, "info string Partie nach mirkol.lst geschrieben\n"), 2) << r.out;
   std::string lst = dir.read("xboard.lst");
-  EXPECT_EQ(count(lst, "Version 3.61 auf "), 2) << lst;
-  EXPECT_EQ(count(lst, "\n 1. e2-e4  "), 2) << lst;
+  EXPECT_EQ(count_of(lst, "Version 3.61 auf "), 2) << lst;
+  EXPECT_EQ(count_of(lst, "\n 1. e2-e4  "), 2) << lst;
 }
 
 // SIGTERM in the middle of a search in xboard mode leaves a whole listing behind and ends the

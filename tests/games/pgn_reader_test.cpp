@@ -10,7 +10,7 @@
 #include "base/types.h"
 #include "game_state.h"
 #include "game_support.h"
-#include "notation_support.h"
+#include "message_catcher.h"
 #include "notation/pgn_tags.h"
 #include "pgn_reader.h"
 

@@ -19,8 +19,10 @@
 #include "eg_state.h"
 #include "eg_tables.h"
 #include "egdb_support.h"
+#include "message_catcher.h"
 #include "process_driver.h"
 #include "run_mode.h"
+#include "scripted_input.h"
 #include "search/search_driver.h"
 #include "search/search_output.h"
 #include "switch_table.h"
@@ -120,7 +122,7 @@ class DatabaseStepCase : public DatabaseStep, public testing::WithParamInterface
 
 TEST_P(DatabaseStepCase, DecidesTheEnginesMove) {
   const StepCase& c = GetParam();
-  Capture cap;
+  MessageCatcher cap;
   ASSERT_EQ(step(c.fen), c.result) << cap.shown();
   if (c.result == EGDB_PLAY) {
     EXPECT_EQ(move_text(), c.move);
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, DatabaseStepCase, testing::ValuesIn(step_cas
                          [](const testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DatabaseStep, MateMessageAndTheThinkingLine) {
-  Capture c;
+  MessageCatcher c;
   ASSERT_EQ(step("8/8/8/8/3k4/8/8/R6K w - - 0 1"), EGDB_PLAY);
   EXPECT_EQ(c.shown(), "Matt in 15 Zuegen|");
   EXPECT_EQ(PV[0][0], move_);
@@ -144,7 +146,7 @@ TEST_F(DatabaseStep, MateMessageAndTheThinkingLine) {
 TEST_F(DatabaseStep, RestrictsTheSearchToTheMovesThatLeaveTheTables) {
   tb_use = 1;
   bb5_ok = bbp_ok = 1;
-  Capture c;
+  MessageCatcher c;
   ASSERT_EQ(step("8/8/8/8/8/2k5/3R4/6K1 b - - 0 1"), EGDB_SEARCH_ONLY);
   ASSERT_EQ(restrict_count, 1);
   char t[6];
@@ -175,7 +177,7 @@ TEST_F(DatabaseStep, ScoresStayWithinTheMateScale) {
   // takes 1 and 63 moves, the message the number as it stands.
   TempDir dir;
   const int a1 = 0, c3 = 18, b2 = 9;  // after Qh2-b2: White king c3, Black king a1, queen b2
-  Capture c;
+  MessageCatcher c;
   for (auto [value, score, text] : {std::tuple{5, old_mate_in(1), "Matt in -4 Zuegen|"},
                                     std::tuple{150, old_win_in(63), "Gewinn in 101 Zuegen|"}}) {
     write_table(dir.path.string() + "/", "QQ_Q.G", false, {{c3, a1, b2, c3, c3, value}});
@@ -215,7 +217,7 @@ TEST_F(DatabaseStep, DatabaseMovesBecomeEngineMoves) {
     EXPECT_EQ(move_from(m), 50);
     EXPECT_EQ(move_to(m), 58);
   }
-  Capture c;
+  MessageCatcher c;
   MOVE m;
   EXPECT_EQ(get_egmove(eg_move(EG_NORMAL, eg_square(2), eg_square(18)), &m), 0);  // c1-c3
   EXPECT_EQ(c.shown(), "illegaler EndspielZug!|");
@@ -249,7 +251,7 @@ class EgdbSwitch : public DatabaseStep {
 };
 
 TEST_F(EgdbSwitch, OnAsksForTheDirectoryAndShowsTheValues) {
-  TypedLines typed("/some/where\n");
+  ScriptedInput typed("/some/where\n");
   io_egdb();
   EXPECT_STREQ(egdb_path, "/some/where/");
   EXPECT_EQ(egdb, 1);
@@ -257,8 +259,8 @@ TEST_F(EgdbSwitch, OnAsksForTheDirectoryAndShowsTheValues) {
 }
 
 TEST_F(EgdbSwitch, OverlongDirectoryIsRefused) {
-  TypedLines typed(std::string(132, 'd') + "\n");
-  Capture c;
+  ScriptedInput typed(std::string(132, 'd') + "\n");
+  MessageCatcher c;
   io_egdb();
   EXPECT_EQ(egdb, 0);
   EXPECT_STREQ(egdb_path, "");

@@ -16,6 +16,7 @@
 #include "eg_state.h"
 #include "eg_tables.h"
 #include "egdb_support.h"
+#include "message_catcher.h"
 #include "process_driver.h"
 #include "tables/tbkit.h"
 
@@ -191,7 +192,7 @@ TEST_F(LeavingTheTables, WithoutAnyValueTheFirstMoveThatLeavesIsTaken) {
 TEST_F(LeavingTheTables, NoTableForTheRootGivesNoMove) {
   BOARD b = board_of("k7/8/2K5/8/3r4/8/8/1Q6 b - - 0 1");  // queen against rook: QR_R is not there
   int count = 0;
-  Capture c;
+  MessageCatcher c;
   eg_rootmoves((dir_.path.string() + "/").c_str(), b.sq, BLACK, &count);
   EXPECT_EQ(egbestmv, 0);
   EXPECT_NE(c.shown().find("nicht gefunden"), std::string::npos);

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "base/data_files.h"
-#include "base/display_hooks.h"
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "board/engine_tables.h"
@@ -17,7 +16,6 @@
 #include "egdb_geometry.h"
 #include "move_entry.h"
 #include "notation/fen.h"
-#include "run_mode.h"
 #include "setup/engine_setup.h"
 #include "eg_board.h"
 #include "eg_probe.h"
@@ -112,50 +110,6 @@ void set_game_fen(const std::string& fen) {
   game_boards[0] = board;
   gen_game_moves();
   count_move_squares();
-}
-
-namespace {
-std::string shown_texts;
-void keep_shown(const char* text) { shown_texts += std::string(text) + "|"; }
-}  // namespace
-
-Capture::Capture() {
-  shown_texts.clear();
-  saved_show_ = display_hooks.show_message;
-  saved_log_ = logfile;
-  log_ = std::tmpfile();
-  logfile = log_;
-  display_hooks.show_message = keep_shown;
-}
-
-Capture::~Capture() {
-  display_hooks.show_message = saved_show_;
-  logfile = saved_log_;
-  if (log_) std::fclose(log_);
-}
-
-const std::string& Capture::shown() const { return shown_texts; }
-
-std::string Capture::logged() const {
-  std::fflush(log_);
-  long end = std::ftell(log_);
-  std::string text(size_t(end > 0 ? end : 0), '\0');
-  std::rewind(log_);
-  text.resize(std::fread(text.data(), 1, text.size(), log_));
-  std::fseek(log_, 0, SEEK_END);
-  return text;
-}
-
-TypedLines::TypedLines(const std::string& lines) {
-  FILE* f = std::tmpfile();
-  std::fputs(lines.c_str(), f);
-  std::rewind(f);
-  cmd_input = f;
-}
-
-TypedLines::~TypedLines() {
-  if (cmd_input && cmd_input != stdin) std::fclose(cmd_input);
-  cmd_input = stdin;
 }
 
 void write_table(const std::string& dir, const std::string& name, bool pawn_table,

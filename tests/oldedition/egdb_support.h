@@ -31,31 +31,6 @@ void set_reader_fen(const std::string& fen);
 // Sets the game position from a FEN, with its legal moves (the engine tables built once).
 void set_game_fen(const std::string& fen);
 
-// Catches the messages shown and the main log while it lives.
-class Capture {
- public:
-  Capture();
-  ~Capture();
-  Capture(const Capture&) = delete;
-  Capture& operator=(const Capture&) = delete;
-  const std::string& shown() const;  // each message ended by '|'
-  std::string logged() const;
-
- private:
-  void (*saved_show_)(const char*);
-  FILE* saved_log_;
-  FILE* log_;
-};
-
-// Feeds the line reader these lines (instead of standard input) while it lives.
-class TypedLines {
- public:
-  explicit TypedLines(const std::string& lines);
-  ~TypedLines();
-  TypedLines(const TypedLines&) = delete;
-  TypedLines& operator=(const TypedLines&) = delete;
-};
-
 // Writes a database file dir + name whose listed positions carry their values (all others 0).
 // Positions are given in a1 squares as (wk, bk, s2, s3, s4), an absent man on the White king's
 // square; a pawn table holds its pawn in s2.

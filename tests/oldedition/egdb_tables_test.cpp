@@ -16,19 +16,16 @@
 #include "eg_state.h"
 #include "eg_tables.h"
 #include "egdb_support.h"
+#include "message_catcher.h"
 #include "process_driver.h"
+#include "program_output.h"
+#include "scripted_input.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int reader_sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
 
 class Tables : public testing::Test {
  protected:
@@ -81,10 +78,10 @@ TEST_F(Tables, PawnTableNeedsItsPawn) {
 }
 
 TEST_F(Tables, MissingFileIsTriedInEveryRowAndTheFirstVolumesAreAskedFor) {
-  Capture c;
+  MessageCatcher c;
   set_reader_fen("8/8/8/3k4/8/8/n7/K1BN4 b - - 0 1");
   EXPECT_EQ(getetabs(), 0);
-  EXPECT_EQ(count_of(c.logged(), "could not open BN_N.G"), 3u) << c.logged();
+  EXPECT_EQ(count_of(c.logged(), "could not open BN_N.G"), 3) << c.logged();
   EXPECT_STREQ(eg_msg, "Datei BN_N.G nicht gefunden, Bitte Volume 1 2 einlegen");
   EXPECT_LT(eg_material[11].type, 0);
   EXPECT_LT(eg_material[34].type, 0);
@@ -96,7 +93,7 @@ TEST_F(Tables, MissingFileIsTriedInEveryRowAndTheFirstVolumesAreAskedFor) {
 
 TEST_F(Tables, TheSecondPassFirstFailureIsTheMessage) {
   // Rotated, the men want NN_Q (volume 3); unrotated, Q_NN (volumes 1, then 4).
-  Capture c;
+  MessageCatcher c;
   set_reader_fen("8/8/8/3k4/8/8/n7/K1Qn4 b - - 0 1");
   EXPECT_EQ(getetabs(), 0);
   EXPECT_NE(c.logged().find("could not open NN_Q.G"), std::string::npos);
@@ -188,7 +185,7 @@ TEST_F(Tables, DamagedFileGivesNoValue) {
 }
 
 TEST_F(Tables, SetUpInIcsModeNeverAsks) {
-  Capture c;
+  MessageCatcher c;
   use_dir("/nonexistent/");
   set_reader_fen("8/8/8/8/8/2K5/1Q6/k7 b - - 0 1");
   EXPECT_EQ(eg_setup_tables(), 0);
@@ -199,15 +196,15 @@ TEST_F(Tables, SetUpInIcsModeNeverAsks) {
 }
 
 TEST_F(Tables, SetUpAtTheConsoleAsksForTheRightCd) {
-  Capture c;
+  MessageCatcher c;
   protocol_mode = 0;
   use_dir("/nonexistent/");
   set_reader_fen("8/8/8/8/8/2K5/1Q6/k7 b - - 0 1");
   {
-    TypedLines typed("j\nx\n");  // changed the CD (still missing), then gives up
+    ScriptedInput typed("j\nx\n");  // changed the CD (still missing), then gives up
     EXPECT_EQ(eg_setup_tables(), 0);
   }
-  EXPECT_EQ(count_of(c.logged(), "could not open QR_R.G"), 2u);
+  EXPECT_EQ(count_of(c.logged(), "could not open QR_R.G"), 2);
   EXPECT_NE(c.logged().find("Nach getinput, eingabe[0] 0x78"), std::string::npos);
   // With the file there, the set-up opens it.
   use_dir(egdb_dir());
@@ -233,7 +230,7 @@ TEST_F(StartupCheck, ReadmeInAnyCaseKeepsTheDatabasesOn) {
     dir.touch(readme);
     setenv("EGDB", dir.path.c_str(), 1);
     egdb = 1;
-    Capture c;
+    MessageCatcher c;
     egdb_startup_check();
     EXPECT_EQ(egdb, 1) << readme;
     EXPECT_EQ(std::string(egdb_path), dir.path.string() + "/");
@@ -245,14 +242,14 @@ TEST_F(StartupCheck, WithoutReadmeTheDatabasesGoOff) {
   TempDir dir;
   dir.touch("readme.txt");
   setenv("egdb", dir.path.c_str(), 1);
-  Capture c;
+  MessageCatcher c;
   egdb_startup_check();
   EXPECT_EQ(egdb, 0);
   EXPECT_EQ(c.shown(), "Endspiel-CD nicht gefunden!|");
 }
 
 TEST_F(StartupCheck, WithoutTheVariableTheDatabasesGoOffQuietly) {
-  Capture c;
+  MessageCatcher c;
   egdb_startup_check();
   EXPECT_EQ(egdb, 0);
   EXPECT_EQ(c.shown(), "");
@@ -262,7 +259,7 @@ TEST_F(StartupCheck, WithoutTheVariableTheDatabasesGoOffQuietly) {
 TEST_F(StartupCheck, OverlongDirectoryIsRefused) {
   std::string dir(140, 'x');
   setenv("EGDB", dir.c_str(), 1);
-  Capture c;
+  MessageCatcher c;
   egdb_startup_check();
   EXPECT_EQ(egdb, 0);
   EXPECT_NE(c.shown(), "");

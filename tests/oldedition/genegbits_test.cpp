@@ -18,7 +18,9 @@
 #include "egdb_support.h"
 #include "egdb_writer.h"
 #include "genegbits.h"
+#include "message_catcher.h"
 #include "process_driver.h"
+#include "scripted_input.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +43,7 @@ class Genegbits : public testing::Test {
     eg_reset();
   }
   void run(const std::string& answer) {
-    TypedLines typed(answer + "\n");
+    ScriptedInput typed(answer + "\n");
     genegbits();
   }
   std::vector<std::string> written() const {
@@ -55,7 +57,7 @@ class Genegbits : public testing::Test {
 };
 
 TEST_F(Genegbits, RookOnB3WritesTheRuleRecordByRecord) {
-  Capture c;
+  MessageCatcher c;
   run("tb3");
   ASSERT_EQ(written(), std::vector<std::string>{"ktbktb3.bit"}) << c.shown();
   std::string bytes = work_.read("ktbktb3.bit");
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, GenegbitsSquares, testing::ValuesIn(squares_ca
                          });
 
 TEST_F(Genegbits, AnyOtherLetterWritesNothing) {
-  Capture c;
+  MessageCatcher c;
   run("X");
   EXPECT_TRUE(written().empty());
   EXPECT_EQ(c.shown(), "genegbits abgebrochen|");
@@ -126,7 +128,7 @@ TEST_F(Genegbits, AnyOtherLetterWritesNothing) {
 }
 
 TEST_F(Genegbits, MissingTableWritesNothing) {
-  Capture c;
+  MessageCatcher c;
   std::snprintf(egdb_path, sizeof egdb_path, "%s", egdb_dir().c_str());  // no PR_R.G there
   protocol_mode = 1;
   run("T");
@@ -162,7 +164,7 @@ TEST_F(Genegbits, DatabaseFailingMidRunWritesNothing) {
   TempDir db;
   db.write("PR_R.G", bytes);
   std::snprintf(egdb_path, sizeof egdb_path, "%s/", db.path.c_str());
-  Capture c;
+  MessageCatcher c;
   run("tb3");
   EXPECT_TRUE(written().empty());
   EXPECT_NE(c.shown().find("genegbits abgebrochen"), std::string::npos);
@@ -171,7 +173,7 @@ TEST_F(Genegbits, DatabaseFailingMidRunWritesNothing) {
 
 TEST_F(Genegbits, FileThatCannotBeCreatedWritesNothing) {
   fs::create_directory(work_.path / "ktbktb3.bit.tmp");  // in the way of the file
-  Capture c;
+  MessageCatcher c;
   run("tb3");
   EXPECT_EQ(written(), std::vector<std::string>{"ktbktb3.bit.tmp"});
   EXPECT_NE(c.shown().find("can't open ktbktb3.bit"), std::string::npos);

@@ -11,11 +11,13 @@
 #include "base/game_record.h"
 #include "base/move_text.h"
 #include "board/board.h"
+#include "message_catcher.h"
 #include "notation/target_moves.h"
 #include "notation_support.h"
 #include "position_editor.h"
 #include "position_file.h"
 #include "position_source.h"
+#include "scripted_input.h"
 #include "suite_support.h"
 
 namespace {

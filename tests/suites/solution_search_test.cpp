@@ -8,6 +8,7 @@
 #include "board/search_data.h"
 #include "engine_test_support.h"
 #include "notation/target_moves.h"
+#include "search/learn_file.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
 
@@ -19,9 +20,7 @@ class SolutionSearch : public ::testing::Test {
  protected:
   void SetUp() override {
     setup_fen(BACK_RANK);
-    for (auto& side : history)
-      for (auto& from : side)
-        for (auto& h : from) h = 8;
+    init_history();
     time_control_on = fixed_time = 0;
     node_limit = 0;
     seeked_movcnt = 0;

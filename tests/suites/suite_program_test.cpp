@@ -14,6 +14,7 @@
 #include "board/game_moves.h"
 #include "notation/notation_san.h"
 #include "process_driver.h"
+#include "program_output.h"
 #include "suite_support.h"
 
 namespace {
@@ -24,21 +25,6 @@ const std::string engine = program_path("MirkolUCI");
 RunResult run_commands(const TempDir& dir, const std::string& name, const std::string& commands) {
   dir.write(name, "\n" + commands + "quit\nn\n");
   return run_program(engine, {name}, "", dir.path.string(), 60000);
-}
-
-void expect_in_order(const std::string& text, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& t : parts) {
-    size_t found = text.find(t, at);
-    ASSERT_NE(found, std::string::npos) << "missing \"" << t << "\" in\n" << text;
-    at = found + t.size();
-  }
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
 }
 
 // --- Test suites.
@@ -75,7 +61,7 @@ TEST_P(Suite, WritesItsSummary) {
   std::string sum = dir.read(std::string(c.kind) + ".sum");
   EXPECT_EQ(sum.rfind(std::string(c.kind) + ".sum\nMIRKOLUCI Version 3.61 auf ", 0), 0u) << sum;
   expect_in_order(sum, c.texts);
-  EXPECT_EQ(count(sum, "\n  No   Loesng"), 1);
+  EXPECT_EQ(count_of(sum, "\n  No   Loesng"), 1);
 }
 
 const std::vector<std::string> LINES = {"   1:  f3xf7#  ok       M1  ", "   2:  d1-d8#  ok       M1  ",

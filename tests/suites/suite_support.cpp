@@ -15,19 +15,6 @@
 #include "notation/target_moves.h"
 #include "run_mode.h"
 
-ScriptedInput::ScriptedInput(const std::string& lines) : file_(std::tmpfile()), saved_(cmd_input), size_(long(lines.size())) {
-  std::fputs(lines.c_str(), file_);
-  std::rewind(file_);
-  cmd_input = file_;
-}
-
-ScriptedInput::~ScriptedInput() {
-  if (cmd_input == file_) std::fclose(file_);
-  cmd_input = saved_;
-}
-
-bool ScriptedInput::used_up() const { return cmd_input != file_ || std::ftell(file_) >= size_; }
-
 InTempDir::InTempDir() : saved_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path); }
 
 InTempDir::~InTempDir() { std::filesystem::current_path(saved_); }

@@ -1,27 +1,10 @@
 // Helpers for the in-process tests of the test suites, the position files and the commands.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "process_driver.h"
-
-// Gives the lines to the command interpreter as a command file would, while it lives.
-class ScriptedInput {
- public:
-  explicit ScriptedInput(const std::string& lines);
-  ~ScriptedInput();
-  ScriptedInput(const ScriptedInput&) = delete;
-  ScriptedInput& operator=(const ScriptedInput&) = delete;
-  // Every line was read.
-  bool used_up() const;
-
- private:
-  FILE* file_;
-  FILE* saved_;
-  long size_;
-};
 
 // A fresh temporary directory is the working directory while it lives.
 class InTempDir {

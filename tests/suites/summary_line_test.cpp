@@ -12,6 +12,7 @@
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "engine_move.h"
+#include "message_catcher.h"
 #include "notation/target_moves.h"
 #include "notation_support.h"
 #include "run_mode.h"

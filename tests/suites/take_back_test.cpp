@@ -10,6 +10,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "game_state.h"
+#include "message_catcher.h"
 #include "notation_support.h"
 #include "search/search_limits.h"
 #include "suite_support.h"

@@ -12,6 +12,7 @@
 #include "board/board.h"
 #include "board/search_data.h"
 #include "engine_test_support.h"
+#include "file_text.h"
 #include "notation/fen.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
@@ -31,18 +32,7 @@ LogCapture::~LogCapture() {
   if (file_) std::fclose(file_);
 }
 
-std::string LogCapture::text() const {
-  std::string out;
-  if (!file_) return out;
-  std::fflush(file_);
-  long end = std::ftell(file_);
-  std::rewind(file_);
-  out.resize(size_t(end));
-  size_t n = std::fread(out.data(), 1, out.size(), file_);
-  out.resize(n);
-  std::fseek(file_, 0, SEEK_END);
-  return out;
-}
+std::string LogCapture::text() const { return file_text(file_); }
 
 int LogCapture::count(const std::string& text) const {
   std::string all = this->text();

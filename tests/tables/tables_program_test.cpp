@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "process_driver.h"
+#include "program_output.h"
 #include "table_support.h"
 
 namespace {
@@ -14,17 +15,6 @@ namespace {
 constexpr int WAIT_MS = 30000;
 const std::string engine = program_path("MirkolUCI");
 
-// Output lines up to the first that begins with word.
-std::vector<std::string> lines_until(Child& c, const std::string& word) {
-  std::vector<std::string> out;
-  std::string line;
-  while (c.read_line(line, WAIT_MS)) {
-    out.push_back(line);
-    if (line.rfind(word, 0) == 0) return out;
-  }
-  ADD_FAILURE() << "no line beginning with " << word;
-  return out;
-}
 bool any_has(const std::vector<std::string>& lines, const std::string& text) {
   for (const std::string& l : lines)
     if (l.find(text) != std::string::npos) return true;
@@ -48,9 +38,9 @@ TEST_P(UciTables, RootFilterAndProbes) {
   TempDir dir;
   Child e(engine, {}, dir.path.string());
   e.send(std::string("uci\n") + c.options + "isready\n");
-  lines_until(e, "readyok");
+  lines_until(e, "readyok", WAIT_MS);
   e.send("position fen 8/8/8/8/8/3k4/1P6/K7 w - - 0 1\ngo depth 5\n");
-  std::vector<std::string> out = lines_until(e, "bestmove");
+  std::vector<std::string> out = lines_until(e, "bestmove", WAIT_MS);
   EXPECT_EQ(out.back().rfind(std::string("bestmove ") + c.bestmove, 0), 0u) << out.back();
   std::string last_nodes;
   for (const std::string& l : out)
@@ -80,7 +70,7 @@ TEST(UciBitbases, CountedAtStart) {
   dir.write("mirkol.rc", "bbpath=" + (dir.path / "bb").string() + "\n");
   Child e(engine, {}, dir.path.string());
   e.send("uci\nisready\n");
-  std::vector<std::string> out = lines_until(e, "readyok");
+  std::vector<std::string> out = lines_until(e, "readyok", WAIT_MS);
   EXPECT_TRUE(any_has(out, "info string 1 KTBkt, 0 KDBkd, 1 KBBkb BitBases in " + (dir.path / "bb").string() +
                                "/ gefunden"));
   e.send("quit\n");

@@ -13,6 +13,7 @@
 #include "board/search_data.h"
 #include "perft_count.h"
 #include "search/hash_table.h"
+#include "search/learn_file.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
 #include "bench_positions.h"
@@ -34,9 +35,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     clear_hash();
-    for (auto& side : history)
-      for (auto& from : side)
-        for (auto& h : from) h = 8;
+    init_history();
     max_it = depth + 1;
     auto t0 = std::chrono::steady_clock::now();
     int i = search();
