@@ -70,7 +70,8 @@ TEST_P(DamagedConfig, ReadsSafely) {
   dir.write("mirkol.cfg", c.cfg);
   RunResult r = console_stdin(dir, "init\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  std::string cfg = "\n" + dir.read("mirkol.cfg");
+  std::string cfg = "\n";
+  cfg += dir.read("mirkol.cfg");
   for (const std::string& line : c.present) EXPECT_NE(cfg.find("\n" + line + "\n"), std::string::npos) << line << cfg;
   for (const std::string& line : c.absent) EXPECT_EQ(cfg.find("\n" + line + "\n"), std::string::npos) << line << cfg;
 }
