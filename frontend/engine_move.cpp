@@ -77,13 +77,6 @@ bool engine_has_queen() {
   return false;
 }
 
-// The legal move of the game position equal to m, with its check and mate marks; 0 if none.
-MOVE legal_entry(MOVE m) {
-  for (int i = 1; i < zugliste_len; i++)
-    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) return zugliste[i];
-  return 0;
-}
-
 // Waits until the input thread handed over the line that ends the pondering.
 void wait_for_input_line() { uci_wait_ponder_line(); }
 
@@ -382,7 +375,7 @@ int computer_move() {
   // The move as the legal list of the game position has it, with its check and mate marks.
   gen_game_moves();
   nodes = last_search_nodes;
-  MOVE played = legal_entry(move);
+  MOVE played = legal_entry_of(move);
   if (!played) {
     log_printf("computer_move: search move %08x is not legal\n", unsigned(move));
     return -1;

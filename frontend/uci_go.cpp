@@ -55,9 +55,7 @@ MOVE legal_move_of(const char* text) {
   MOVE m;
   coord_to_intern(text, &m);
   if (move_from(m) >= 64 || move_to(m) >= 64) return 0;
-  for (int i = 1; i < zugliste_len; i++)
-    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) return zugliste[i];
-  return 0;
+  return legal_entry_of(m);
 }
 
 // "searchmoves": every further word of the line that is a legal move.
