@@ -62,8 +62,6 @@ long cpu_start;
 int now() { return int(std::time(nullptr)); }
 long cpu_ms() { return long(std::clock() / (CLOCKS_PER_SEC / 1000)); }
 
-bool side_in_check() { return (attack_map[kingsq[jntm]] & tmloc[jntm ^ 1]) != 0; }
-
 int men_on_board() {
   int n = 0;
   for (uint8_t c : board.sq) n += c != EMPTY;

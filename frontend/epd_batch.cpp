@@ -63,8 +63,7 @@ bool take_position(const char* text) {
 // A position without a legal move: mate or stalemate.
 void append_no_move() {
   init_db();
-  bool in_check = (attack_map[kingsq[jntm]] & tmloc[jntm ^ 1]) != 0;
-  append(in_check ? " acd 0; ce -32767; pv;" : " acd 0; ce 0; pv;");
+  append(side_in_check() ? " acd 0; ce -32767; pv;" : " acd 0; ce 0; pv;");
 }
 
 bool has_legal_move() {
