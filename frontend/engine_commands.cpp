@@ -10,7 +10,6 @@
 #include "base/value_text.h"
 #include "board/board.h"
 #include "board/engine_tables.h"
-#include "board/material.h"
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "edition_hooks.h"
@@ -103,17 +102,10 @@ void io_ms() {
   do ICS_input("in wievielen Zuegen (0=aus): ", "%d", &n, sizeof n);
   while (n > MATE_MOVES_LIMIT);
   if (n > 0) {
-    level = 0;
-    abstimlimit = 0;
     fixed_time = 0;
-    maxply = max_it = 2 * n;
-    set_default_evaluator(EV_EVAL_ZERO);
-    mate_search = 1;
-    log_printf("Mattsuche in %d Zuegen ein\n", n);
+    begin_mate_search(n);
   } else if (mate_search) {
-    mate_search = 0;
-    set_default_evaluator(EV_EVALU8);
-    maxply = max_it = MAX_PLY;
+    end_mate_search();
     node_minimum = 1024;
   }
 }
