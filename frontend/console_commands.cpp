@@ -19,11 +19,6 @@ namespace {
 
 constexpr int SYS_BUFFER = 256;
 
-void message(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
 // Asks with "%ld" until the answer lies in lo..hi.
 long ask_in_range(const char* prompt, long lo, long hi) {
   long v = lo - 1;
@@ -55,7 +50,7 @@ void io_grafik() {
 
 void io_sys() {
   if (protocol_mode) {
-    message("sys: nur im Konsolenmodus");
+    show_and_log_line("sys: nur im Konsolenmodus");
     return;
   }
   char command[SYS_BUFFER];
@@ -63,11 +58,11 @@ void io_sys() {
   size_t len = std::strlen(command);
   while (len > 0 && (command[len - 1] == '\n' || command[len - 1] == '\r')) command[--len] = 0;
   if (input_line_length > SYS_COMMAND_MAX) {
-    message("Systembefehl zu lang (hoechstens 126 Zeichen)");
+    show_and_log_line("Systembefehl zu lang (hoechstens 126 Zeichen)");
     return;
   }
   if (size_t(input_line_length) > len) {
-    message("Systembefehl enthaelt ein NUL-Zeichen");
+    show_and_log_line("Systembefehl enthaelt ein NUL-Zeichen");
     return;
   }
   if (len == 0) return;

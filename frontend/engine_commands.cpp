@@ -37,11 +37,6 @@ constexpr int MAX_PROBE_COUNT = 8;
 constexpr int WORKER_PROBES = 4;
 constexpr int HASH_CONFIG_RESERVE_KB = 128;  // HashConfig keeps this much of a budget back
 
-void report(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
 // The console's size question of Hashsize: the index of the size, then the probes.
 void ask_hash_size(int* index, int* probe_count) {
   char prompt[PROMPT_SIZE];
@@ -71,7 +66,7 @@ int ask_pawn_hash_size(const char* prompt) {
 void show_switch(const char* what, int on) {
   char text[32];
   std::snprintf(text, sizeof text, "%s %s", what, on ? "ein" : "aus");
-  report(text);
+  show_and_log_line(text);
 }
 
 }  // namespace
@@ -152,7 +147,7 @@ void io_phash() {
   int on = !phash_on;
   char text[32];
   std::snprintf(text, sizeof text, "PawnHashing %s", on ? "ein" : "aus");
-  report(text);
+  show_and_log_line(text);
   if (on) {
     phash_ask = ask_pawn_hash_size;
     int saved = phash_preset;
@@ -186,7 +181,7 @@ void io_R() {
   std::snprintf(text, sizeof text, "W: %s %s  S: %s %s", board.castling & CR_WK ? "0-0" : "",
                 board.castling & CR_WQ ? "0-0-0" : "", board.castling & CR_BK ? "0-0" : "",
                 board.castling & CR_BQ ? "0-0-0" : "");
-  report(text);
+  show_and_log_line(text);
 }
 
 void io_reset() {

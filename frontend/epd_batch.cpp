@@ -42,8 +42,7 @@ void append(const char* text) {
 void message(const char* format, const char* name) {
   char text[FILE_NAME_SIZE + 64];
   std::snprintf(text, sizeof text, format, name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
+  show_and_log_line(text);
 }
 
 // The position of the line into board when it is one the engine can play; else its reason was

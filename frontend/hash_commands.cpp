@@ -25,10 +25,7 @@ void with_dump(const char* name, const char* mode, void (*run)(FILE*), const cha
   std::fclose(f);
 }
 
-void no_table(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
+void no_table(const char* text) { show_and_log_line(text); }
 
 }  // namespace
 

@@ -27,8 +27,7 @@ constexpr int SOLUTION_SIZE = 64;
 void report(const char* format, const char* name) {
   char text[POS_NAME_SIZE + 48];
   std::snprintf(text, sizeof text, format, name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
+  show_and_log_line(text);
 }
 
 // Asks with the suggestion shown after the prompt; an empty answer takes it.
