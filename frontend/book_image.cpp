@@ -1,6 +1,5 @@
 #include "book_image.h"
 
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,15 +21,6 @@ LOADED_BOOK tournament_book;
 char book_image_file[IMAGE_NAME_SIZE];
 
 namespace {
-
-void stream_printf(FILE* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void stream_printf(FILE* f, const char* fmt, ...) {
-  if (!f) return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::vfprintf(f, fmt, ap);
-  va_end(ap);
-}
 
 void put16(unsigned char* p, int v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 void put32(unsigned char* p, uint32_t v) {
