@@ -63,13 +63,13 @@ int ask_pawn_hash_size(const char* prompt) {
   return index;
 }
 
+}  // namespace
+
 void show_switch(const char* what, int on) {
   char text[32];
   std::snprintf(text, sizeof text, "%s %s", what, on ? "ein" : "aus");
   show_and_log_line(text);
 }
-
-}  // namespace
 
 void show_book_displays() {
   if (swbz) gui_hooks.book_list_hook();
@@ -145,9 +145,7 @@ void io_hash() {
 
 void io_phash() {
   int on = !phash_on;
-  char text[32];
-  std::snprintf(text, sizeof text, "PawnHashing %s", on ? "ein" : "aus");
-  show_and_log_line(text);
+  show_switch("PawnHashing", on);
   if (on) {
     phash_ask = ask_pawn_hash_size;
     int saved = phash_preset;
