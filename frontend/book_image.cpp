@@ -1,6 +1,5 @@
 #include "book_image.h"
 
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -9,6 +8,7 @@
 
 #include "base/data_files.h"
 #include "base/display_hooks.h"
+#include "base/little_endian.h"
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/value_text.h"
@@ -23,23 +23,8 @@ char book_image_file[IMAGE_NAME_SIZE];
 
 namespace {
 
-void stream_printf(FILE* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void stream_printf(FILE* f, const char* fmt, ...) {
-  if (!f) return;
-  va_list ap;
-  va_start(ap, fmt);
-  std::vfprintf(f, fmt, ap);
-  va_end(ap);
-}
-
 void put16(unsigned char* p, int v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
-void put32(unsigned char* p, uint32_t v) {
-  for (int k = 0; k < 4; k++) p[k] = uint8_t(v >> (8 * k));
-}
 int16_t get16(const unsigned char* p) { return int16_t(p[0] | (p[1] << 8)); }
-uint32_t get32(const unsigned char* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // Opens a temporary file beside the image, where fopen_dir would put the image; path gets
 // the image's path in that place.

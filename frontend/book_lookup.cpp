@@ -71,7 +71,6 @@ void get_book_move(MOVE* move) {
     return;
   }
   // 2.
-  BOARD saved = board;
   BOOK_MOVE candidates[BOOK_LIST_SIZE];
   int n = 0;
   // 3. The tournament book first.
@@ -96,7 +95,6 @@ void get_book_move(MOVE* move) {
         candidates[n++] = {zugliste[i], w.weight};
     }
   }
-  board = saved;
   // 5.-6. A pick weighted by the counts, over the generator's whole range.
   if (n == 0) {
     no_book_move(move);

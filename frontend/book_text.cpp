@@ -9,6 +9,7 @@
 #include "base/data_files.h"
 #include "base/display_hooks.h"
 #include "base/game_record.h"
+#include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/value_text.h"
 #include "board/board.h"
@@ -31,10 +32,9 @@ FILE* repair_copy;  // "repair.bok" while repair mode writes it
 
 void book_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void book_printf(const char* fmt, ...) {
-  if (!book_log) return;
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(book_log, fmt, ap);
+  stream_vprintf(book_log, fmt, ap);
   va_end(ap);
 }
 

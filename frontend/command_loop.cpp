@@ -301,6 +301,13 @@ void ICS_input(const char* prompt, const char* format, void* out, int maxlen) {
   }
 }
 
+long ask_number(const char* prompt, long lo, long hi) {
+  long v = lo - 1;
+  do ICS_input(prompt, "%ld", &v, sizeof v);
+  while (v < lo || v > hi);
+  return v;
+}
+
 int edit_keyline() {
   int edition_line = edition_hooks.edit_keyline();
   if (edition_line >= 0) return edition_line;

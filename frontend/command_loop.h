@@ -22,6 +22,8 @@ extern int input_line_length;              // bytes of the last line read, NUL b
 // "%d" (an int) or "%ld" (a long). A line that does not fit the format is asked again.
 // The end of standard input ends the program with exit code -1.
 void ICS_input(const char* prompt, const char* format, void* out, int maxlen);
+// Asks with "%ld" until the answer lies in lo..hi.
+long ask_number(const char* prompt, long lo, long hi);
 // Gathers waiting keys into keybuffer; 1 when the line was ended.
 int edit_keyline();
 // Reads and dispatches lines until a move was typed (from-square differs from to-square in

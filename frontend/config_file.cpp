@@ -1,6 +1,5 @@
 #include "config_file.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +27,6 @@ constexpr int CFG_LINE_SIZE = 1024;
 
 // The number at the start of text as atoi reads it, kept within int.
 int read_int(const char* text) {
-  errno = 0;
   long v = std::strtol(text, nullptr, 10);
   return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
 }
@@ -38,17 +36,15 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 // Applies one "name=value" line; unknown names are ignored.
 void apply_line(const char* name, const char* value) {
   int v = read_int(value);
-  for (int i = 0; variable_table[i].name; i++)
-    if (std::strcmp(variable_table[i].name, name) == 0) {
-      *variable_table[i].var = clamp(v, variable_table[i].min, variable_table[i].max);
-      return;
-    }
-  for (int k = 0; const SWITCH_ENTRY* s = edition_switch(k); k++)
-    if (std::strcmp(s->name, name) == 0) {
-      // The hash-book display needs the hash book set up by its switch routine.
-      if (s->flag != &swbzh) *s->flag = v;
-      return;
-    }
+  if (int i = find_variable(name); i >= 0) {
+    *variable_table[i].var = clamp(v, variable_table[i].min, variable_table[i].max);
+    return;
+  }
+  if (const SWITCH_ENTRY* s = edition_switch(find_switch(name))) {
+    // The hash-book display needs the hash book set up by its switch routine.
+    if (s->flag != &swbzh) *s->flag = v;
+    return;
+  }
   if (std::strcmp(name, "level") == 0) {
     level = clamp(v, 0, LEVEL_ROWS - 1);
     set_level(level);
@@ -87,11 +83,11 @@ void write_config() {
 }
 
 void read_config() {
+  if (cmd_input && cmd_input != stdin) return;  // not while commands come from a file
   FILE* f = open_file(CFG_NAME, "r");
   if (!f) return;
   char line[CFG_LINE_SIZE];
   while (read_bounded_line(f, line, sizeof line)) {
-    if (cmd_input && cmd_input != stdin) continue;
     char* eq = std::strchr(line, '=');
     if (!eq) continue;
     *eq = 0;

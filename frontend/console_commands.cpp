@@ -19,25 +19,12 @@ namespace {
 
 constexpr int SYS_BUFFER = 256;
 
-void message(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
-// Asks with "%ld" until the answer lies in lo..hi.
-long ask_in_range(const char* prompt, long lo, long hi) {
-  long v = lo - 1;
-  do ICS_input(prompt, "%ld", &v, sizeof v);
-  while (v < lo || v > hi);
-  return v;
-}
-
 // Asks for the minutes of a used time; the time and its pending correction become them.
 void patch_time(const char* prompt_format, const char* log_name, int* used, int* pending) {
   int shown = *used > 0 ? *used : 0;
   char prompt[80];
   std::snprintf(prompt, sizeof prompt, prompt_format, long(shown / 60), long(shown % 60));
-  long seconds = ask_in_range(prompt, 0, PATCH_MAX_MINUTES) * 60;
+  long seconds = ask_number(prompt, 0, PATCH_MAX_MINUTES) * 60;
   *used = *pending = int(seconds);
   display_hooks.show_clocks();
   log_printf("PATCH: %s := %ld sec = %ld:%ld\n", log_name, seconds, seconds / 60, seconds % 60);
@@ -55,7 +42,7 @@ void io_grafik() {
 
 void io_sys() {
   if (protocol_mode) {
-    message("sys: nur im Konsolenmodus");
+    show_and_log_line("sys: nur im Konsolenmodus");
     return;
   }
   char command[SYS_BUFFER];
@@ -63,11 +50,11 @@ void io_sys() {
   size_t len = std::strlen(command);
   while (len > 0 && (command[len - 1] == '\n' || command[len - 1] == '\r')) command[--len] = 0;
   if (input_line_length > SYS_COMMAND_MAX) {
-    message("Systembefehl zu lang (hoechstens 126 Zeichen)");
+    show_and_log_line("Systembefehl zu lang (hoechstens 126 Zeichen)");
     return;
   }
   if (size_t(input_line_length) > len) {
-    message("Systembefehl enthaelt ein NUL-Zeichen");
+    show_and_log_line("Systembefehl enthaelt ein NUL-Zeichen");
     return;
   }
   if (len == 0) return;
@@ -101,7 +88,7 @@ void io_patch() {
     } else {
       char prompt[40];
       std::snprintf(prompt, sizeof prompt, "Zugzaehler(%d): ", Zugnr_Offset);
-      int n = int(ask_in_range(prompt, 0, PATCH_MAX_MOVE));
+      int n = int(ask_number(prompt, 0, PATCH_MAX_MOVE));
       Zugnr_Offset = n > 0 ? n - 1 : 0;
       log_printf("PATCH: Zugnr_Offset := %d\n", Zugnr_Offset);
     }

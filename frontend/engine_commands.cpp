@@ -10,7 +10,6 @@
 #include "base/value_text.h"
 #include "board/board.h"
 #include "board/engine_tables.h"
-#include "board/material.h"
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "edition_hooks.h"
@@ -38,11 +37,6 @@ constexpr int MAX_PROBE_COUNT = 8;
 constexpr int WORKER_PROBES = 4;
 constexpr int HASH_CONFIG_RESERVE_KB = 128;  // HashConfig keeps this much of a budget back
 
-void report(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
 // The console's size question of Hashsize: the index of the size, then the probes.
 void ask_hash_size(int* index, int* probe_count) {
   char prompt[PROMPT_SIZE];
@@ -69,13 +63,13 @@ int ask_pawn_hash_size(const char* prompt) {
   return index;
 }
 
+}  // namespace
+
 void show_switch(const char* what, int on) {
   char text[32];
   std::snprintf(text, sizeof text, "%s %s", what, on ? "ein" : "aus");
-  report(text);
+  show_and_log_line(text);
 }
-
-}  // namespace
 
 void show_book_displays() {
   if (swbz) gui_hooks.book_list_hook();
@@ -103,17 +97,10 @@ void io_ms() {
   do ICS_input("in wievielen Zuegen (0=aus): ", "%d", &n, sizeof n);
   while (n > MATE_MOVES_LIMIT);
   if (n > 0) {
-    level = 0;
-    abstimlimit = 0;
     fixed_time = 0;
-    maxply = max_it = 2 * n;
-    set_default_evaluator(EV_EVAL_ZERO);
-    mate_search = 1;
-    log_printf("Mattsuche in %d Zuegen ein\n", n);
+    begin_mate_search(n);
   } else if (mate_search) {
-    mate_search = 0;
-    set_default_evaluator(EV_EVALU8);
-    maxply = max_it = MAX_PLY;
+    end_mate_search();
     node_minimum = 1024;
   }
 }
@@ -158,9 +145,7 @@ void io_hash() {
 
 void io_phash() {
   int on = !phash_on;
-  char text[32];
-  std::snprintf(text, sizeof text, "PawnHashing %s", on ? "ein" : "aus");
-  report(text);
+  show_switch("PawnHashing", on);
   if (on) {
     phash_ask = ask_pawn_hash_size;
     int saved = phash_preset;
@@ -194,7 +179,7 @@ void io_R() {
   std::snprintf(text, sizeof text, "W: %s %s  S: %s %s", board.castling & CR_WK ? "0-0" : "",
                 board.castling & CR_WQ ? "0-0-0" : "", board.castling & CR_BK ? "0-0" : "",
                 board.castling & CR_BQ ? "0-0-0" : "");
-  report(text);
+  show_and_log_line(text);
 }
 
 void io_reset() {

@@ -62,20 +62,11 @@ long cpu_start;
 int now() { return int(std::time(nullptr)); }
 long cpu_ms() { return long(std::clock() / (CLOCKS_PER_SEC / 1000)); }
 
-bool side_in_check() { return (attack_map[kingsq[jntm]] & tmloc[jntm ^ 1]) != 0; }
-
 bool engine_has_queen() {
   PIECE q = colcmp == WHITE ? WQUEEN : BQUEEN;
   for (uint8_t c : board.sq)
     if (c == q) return true;
   return false;
-}
-
-// The legal move of the game position equal to m, with its check and mate marks; 0 if none.
-MOVE legal_entry(MOVE m) {
-  for (int i = 1; i < zugliste_len; i++)
-    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) return zugliste[i];
-  return 0;
 }
 
 // Waits until the input thread handed over the line that ends the pondering.
@@ -376,7 +367,7 @@ int computer_move() {
   // The move as the legal list of the game position has it, with its check and mate marks.
   gen_game_moves();
   nodes = last_search_nodes;
-  MOVE played = legal_entry(move);
+  MOVE played = legal_entry_of(move);
   if (!played) {
     log_printf("computer_move: search move %08x is not legal\n", unsigned(move));
     return -1;

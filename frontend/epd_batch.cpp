@@ -42,8 +42,7 @@ void append(const char* text) {
 void message(const char* format, const char* name) {
   char text[FILE_NAME_SIZE + 64];
   std::snprintf(text, sizeof text, format, name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
+  show_and_log_line(text);
 }
 
 // The position of the line into board when it is one the engine can play; else its reason was
@@ -63,8 +62,7 @@ bool take_position(const char* text) {
 // A position without a legal move: mate or stalemate.
 void append_no_move() {
   init_db();
-  bool in_check = (attack_map[kingsq[jntm]] & tmloc[jntm ^ 1]) != 0;
-  append(in_check ? " acd 0; ce -32767; pv;" : " acd 0; ce 0; pv;");
+  append(side_in_check() ? " acd 0; ce -32767; pv;" : " acd 0; ce 0; pv;");
 }
 
 bool has_legal_move() {

@@ -1,7 +1,6 @@
 #include "file_commit.h"
 
 #include "base/display_hooks.h"
-#include "base/log_streams.h"
 #include "system/files.h"
 
 namespace {
@@ -9,8 +8,7 @@ namespace {
 void write_error(const char* name) {
   char text[COMMIT_NAME_SIZE + 40];
   std::snprintf(text, sizeof text, "Fehler beim Schreiben von %s!", name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
+  show_and_log_line(text);
 }
 
 }  // namespace

@@ -143,11 +143,9 @@ void illegal_ply(int ply, MOVE m) {
 // The legal move of board that the stored word names, or 0.
 MOVE legal_move(MOVE stored) {
   gen_game_moves();
-  for (int k = 1; k < zugliste_len; k++) {
-    MOVE m = zugliste[k];
-    if (!(m & MV_BAD) && movcmp(&stored, &m) == 0 && movcmp(&m, &stored) == 0) return m;
-  }
-  return 0;
+  // Only one entry has the squares and promotion piece of stored; it must match both ways.
+  MOVE m = legal_entry_of(stored);
+  return m && movcmp(&stored, &m) == 0 ? m : 0;
 }
 
 // Reads one ply into the record at index i; false when the game ends before it.

@@ -5,6 +5,7 @@
 
 #include "base/display_hooks.h"
 #include "base/game_record.h"
+#include "base/little_endian.h"
 #include "base/log_streams.h"
 #include "base/value_text.h"
 #include "command_loop.h"
@@ -48,10 +49,6 @@ bool open_hash_file(int side, const char* name) {
   hash_files[side] = f;
   hash_counts[side] = std::ftell(f) / HASHBOOK_ENTRY_BYTES;
   return true;
-}
-
-uint32_t get32(const unsigned char* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 void switch_on() {

@@ -11,9 +11,6 @@
 #include "search/learn_file.h"
 #include "system/files.h"
 
-namespace {
-
-// Opens one dump (plain name only) and runs the dump routine on it; the message when it fails.
 void with_dump(const char* name, const char* mode, void (*run)(FILE*), const char* failure) {
   FILE* f = open_file(name, mode);
   if (!f) {
@@ -25,12 +22,7 @@ void with_dump(const char* name, const char* mode, void (*run)(FILE*), const cha
   std::fclose(f);
 }
 
-void no_table(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
-}  // namespace
+void no_table(const char* text) { show_and_log_line(text); }
 
 void io_ihash() {
   read_learn();

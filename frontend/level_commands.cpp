@@ -31,14 +31,6 @@ constexpr int ALL_MOVES_VERY_SHORT_CS = 6000;
 
 long clamp(long v, long lo, long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// Asks with "%ld" until the answer lies in lo..hi.
-long ask_number(const char* prompt, long lo, long hi) {
-  long v = lo - 1;
-  do ICS_input(prompt, "%ld", &v, sizeof v);
-  while (v < lo || v > hi);
-  return v;
-}
-
 // The number after the command word of ics_line, in lo..hi; false when there is none.
 bool line_number(const char* name, long lo, long hi, long* out) {
   char word[16];

@@ -28,12 +28,25 @@ namespace {
 int to_int(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
 }  // namespace
 
-void set_level(int row) {
-  if (row < 0 || row >= LEVEL_ROWS) return;
-  const LEVEL_ENTRY& l = level_table[row];
+void begin_mate_search(int moves) {
+  level = 0;
+  abstimlimit = 0;
+  maxply = max_it = 2 * moves;
+  set_default_evaluator(EV_EVAL_ZERO);
+  mate_search = 1;
+  log_printf("Mattsuche in %d Zuegen ein\n", moves);
+}
+
+void end_mate_search() {
   mate_search = 0;
   set_default_evaluator(EV_EVALU8);
   maxply = max_it = MAX_PLY;
+}
+
+void set_level(int row) {
+  if (row < 0 || row >= LEVEL_ROWS) return;
+  const LEVEL_ENTRY& l = level_table[row];
+  end_mate_search();
   if (l.moves == 1) {
     abstimlimit = l.time;
     time_control_on = 0;

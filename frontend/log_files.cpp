@@ -83,9 +83,8 @@ void close_trace_log() {
 }
 
 void trace_printf(const char* fmt, ...) {
-  if (!trace_log) return;
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(trace_log, fmt, ap);
+  stream_vprintf(trace_log, fmt, ap);
   va_end(ap);
 }

@@ -13,6 +13,7 @@
 #include "edition.h"
 #include "rc_file.h"
 #include "switch_table.h"
+#include "system/files.h"
 
 int book_limit = NO_BOOK_LIMIT;
 int own_book_off;
@@ -22,14 +23,6 @@ namespace {
 constexpr const char* TOURNAMENT_TEXT = "turnier.bok";
 constexpr const char* TOURNAMENT_IMAGE = "turnier.bin";
 constexpr const char* REPAIR_COPY = "repair.bok";
-
-// The file-name part of a path.
-const char* file_part(const char* name) {
-  const char* slash = std::strrchr(name, '/');
-  const char* back = std::strrchr(name, '\\');
-  if (back && (!slash || back > slash)) slash = back;
-  return slash ? slash + 1 : name;
-}
 
 bool set_names(const char* text, const char* image) {
   int n = std::snprintf(book_text_name, sizeof book_text_name, "%s", text);

@@ -17,20 +17,9 @@
 #include "system/console.h"
 #include "worker_link.h"
 
-namespace {
-
-// The entry of zugliste equal to m, or 0 when m is not legal in the game position.
-MOVE legal_entry(MOVE m) {
-  for (int i = 1; i < zugliste_len; i++)
-    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) return zugliste[i];
-  return 0;
-}
-
-}  // namespace
-
 void start_ponder() {
   if (PV_len[0] < 2 || zugnr >= MAX_PARTIEZUEGE) return;
-  MOVE m = legal_entry(PV[0][1]);
+  MOVE m = legal_entry_of(PV[0][1]);
   if (!m) return;
   ponder_move = m;
   int irreversible = irreversible_move(m);

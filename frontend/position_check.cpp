@@ -14,11 +14,6 @@
 
 namespace {
 
-void report(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
 // Castling rights from the kings and rooks on their start squares.
 uint8_t derived_castling() {
   uint8_t c = 0;
@@ -50,10 +45,10 @@ bool men_counts_fit(const BOARD& b) {
     men[side]++;
     if (c == WPAWN || c == BPAWN) pawns[side]++;
   }
-  if (men[WHITE] > 16) report("zu viele weisse Steine!");
-  else if (men[BLACK] > 16) report("zu viele schwarze Steine!");
-  else if (pawns[WHITE] > 8) report("zu viele weisse Bauern!");
-  else if (pawns[BLACK] > 8) report("zu viele schwarze Bauern!");
+  if (men[WHITE] > 16) show_and_log_line("zu viele weisse Steine!");
+  else if (men[BLACK] > 16) show_and_log_line("zu viele schwarze Steine!");
+  else if (pawns[WHITE] > 8) show_and_log_line("zu viele weisse Bauern!");
+  else if (pawns[BLACK] > 8) show_and_log_line("zu viele schwarze Bauern!");
   else return true;
   return false;
 }
@@ -68,7 +63,7 @@ void find_kings(int* white_king, int* black_king) {
 
 bool position_is_valid(int white_king, int black_king, bool keep_rights) {
   if (white_king == NO_KING || black_king == NO_KING) {
-    report("ich brauche beide Koenige!");
+    show_and_log_line("ich brauche beide Koenige!");
     return false;
   }
   int kings[2] = {0, 0};
@@ -77,7 +72,7 @@ bool position_is_valid(int white_king, int black_king, bool keep_rights) {
     if (c == BKING) kings[BLACK]++;
   }
   if (kings[WHITE] != 1 || kings[BLACK] != 1) {
-    report("ich brauche beide Koenige!");
+    show_and_log_line("ich brauche beide Koenige!");
     return false;
   }
   // The men are counted before the search board is built from them.
@@ -87,7 +82,7 @@ bool position_is_valid(int white_king, int black_king, bool keep_rights) {
   check_en_passant();
   init_db();
   if (attack_map[kingsq[jntm ^ 1]] & tmloc[jntm]) {
-    report("Koenig steht im Schach!");
+    show_and_log_line("Koenig steht im Schach!");
     if (!protocol_mode) return false;
     board.rbtm ^= 1;
     log_printf("ICS Farbe gedreht\n");

@@ -51,11 +51,6 @@ char comment[COMMENT_SIZE];
 int kings[2];
 BOARD kept;
 
-void report(const char* text) {
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A square from a file letter (any case) and a rank digit; -1 when the text is none.
@@ -96,7 +91,7 @@ void take_target(const char* t) {
   int avoid = t[0] == '?';
   log_printf("seeked_movcnt= %d, line= <%s>, avoid= %d\n", seeked_movcnt, t, avoid);
   if (seeked_movcnt >= MAX_TARGET_MOVES) {
-    report("zu viele Zielzuege!");
+    show_and_log_line("zu viele Zielzuege!");
     return;
   }
   if (avoid) t++;
@@ -150,7 +145,7 @@ bool next_word(char* out, int size) {
     if (r < 0) {
       char text[POS_NAME_SIZE + 32];
       std::snprintf(text, sizeof text, "unbekannter Fehler bei %s", pos_file_name);
-      report(text);
+      show_and_log_line(text);
     }
     if (r <= 0 || !take_record_line()) source = nullptr;
   }
@@ -166,14 +161,14 @@ int piece_square(const char* w, bool pawn) {
   if (f < 'a' || f > 'h') {
     char text[32];
     std::snprintf(text, sizeof text, "falsche Linie %c%c%c", w[0], w[1] ? w[1] : ' ', w[1] && w[2] ? w[2] : ' ');
-    report(text);
-    report("ungueltiges Feld!");
+    show_and_log_line(text);
+    show_and_log_line("ungueltiges Feld!");
     return -1;
   }
   char r = w[2];
   if (r < (pawn ? '2' : '1') || r > (pawn ? '7' : '8')) {
-    report("falsche Reihe");
-    report("ungueltiges Feld!");
+    show_and_log_line("falsche Reihe");
+    show_and_log_line("ungueltiges Feld!");
     return -1;
   }
   return (r - '1') * 8 + (f - 'a');
@@ -192,7 +187,7 @@ void place_piece(const char* w, PIECE p) {
   if (sq < 0) return;
   int side = p == WKING ? WHITE : p == BKING ? BLACK : -1;
   if (side >= 0 && kings[side] != NO_KING && kings[side] != sq) {
-    report("schon so ein Koenig da!");
+    show_and_log_line("schon so ein Koenig da!");
     return;
   }
   put_on_square(sq, p);
@@ -216,7 +211,7 @@ bool castling_word(const char* w) {
 void unknown_word(const char* w, bool from_file) {
   char text[64];
   std::snprintf(text, sizeof text, "diese Figur kenne ich nicht! <%c> %d", w[0], w[0]);
-  report(text);
+  show_and_log_line(text);
   if (from_file) log_printf("LINE:<%s>\n", line);
 }
 
@@ -227,7 +222,7 @@ Outcome apply_word(const char* w, bool from_file) {
   for (const char* p = w; *p; p++) has_digit |= is_digit(*p);
   if (c == ' ' || c == '-' || c == '.') {
     int sq = square_of(w + 1);
-    if (sq < 0) report("ungueltiges Feld!");
+    if (sq < 0) show_and_log_line("ungueltiges Feld!");
     else put_on_square(sq, EMPTY);
   } else if (c && std::strchr(white, c)) {
     place_piece(w, PIECE(WPAWN + (std::strchr(white, c) - white)));
@@ -267,7 +262,7 @@ bool go_on_anyway(const char* format, const char* name) {
   display_hooks.ring_bell();
   char text[POS_NAME_SIZE + 40];
   std::snprintf(text, sizeof text, format, name);
-  report(text);
+  show_and_log_line(text);
   char answer[ANSWER_SIZE];
   ICS_input("trotzdem weiter (j) ? ", "%s", answer, sizeof answer);
   return answer[0] == 'j';
@@ -318,7 +313,7 @@ int edit_epd(char* answer) {
   if (!f) {
     char text[POS_NAME_SIZE + 16];
     std::snprintf(text, sizeof text, "can't open %s", answer);
-    report(text);
+    show_and_log_line(text);
     return cancel();
   }
   seeked_movcnt = 0;

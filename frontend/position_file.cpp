@@ -15,6 +15,7 @@
 #include "notation/fen_epd.h"
 #include "notation/notation_san.h"
 #include "notation/target_moves.h"
+#include "system/files.h"
 
 char last_pos_file[POS_NAME_SIZE];
 char last_comment[POS_NAME_SIZE];
@@ -27,8 +28,7 @@ constexpr int SOLUTION_SIZE = 64;
 void report(const char* format, const char* name) {
   char text[POS_NAME_SIZE + 48];
   std::snprintf(text, sizeof text, format, name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
+  show_and_log_line(text);
 }
 
 // Asks with the suggestion shown after the prompt; an empty answer takes it.
@@ -51,10 +51,7 @@ bool is_epd_name(const char* name) { return std::strstr(name, ".epd") || std::st
 
 // The file-name part of a name without its extension.
 void base_name(const char* name, char* out, int size) {
-  const char* slash = std::strrchr(name, '/');
-  const char* backslash = std::strrchr(name, '\\');
-  const char* base = slash > backslash ? slash + 1 : backslash ? backslash + 1 : name;
-  std::snprintf(out, size_t(size), "%s", base);
+  std::snprintf(out, size_t(size), "%s", file_part(name));
   if (char* dot = std::strrchr(out, '.')) *dot = 0;
 }
 

@@ -67,9 +67,7 @@ bool is_title_line(const char* line, const char* title) {
 }
 
 FILE* find_titled_position(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  const char* backslash = std::strrchr(path, '\\');
-  const char* title = slash > backslash ? slash + 1 : backslash ? backslash + 1 : path;
+  const char* title = file_part(path);
   if (!*title) return nullptr;
   if (FILE* f = search_title(open_readable(collection_file), title)) return f;
   char stem[POS_NAME_SIZE];

@@ -65,8 +65,7 @@ int now() { return int(std::time(nullptr)); }
 void report(const char* format, const char* name) {
   char text[NAME_SIZE + 64];
   std::snprintf(text, sizeof text, format, name);
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
+  show_and_log_line(text);
 }
 
 // m:ss of a number of seconds.

@@ -14,7 +14,6 @@
 #include "base/move_text.h"
 #include "board/board.h"
 #include "board/game_moves.h"
-#include "board/material.h"
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "level_table.h"
@@ -55,9 +54,7 @@ MOVE legal_move_of(const char* text) {
   MOVE m;
   coord_to_intern(text, &m);
   if (move_from(m) >= 64 || move_to(m) >= 64) return 0;
-  for (int i = 1; i < zugliste_len; i++)
-    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) return zugliste[i];
-  return 0;
+  return legal_entry_of(m);
 }
 
 // "searchmoves": every further word of the line that is a legal move.
@@ -123,9 +120,7 @@ UciBudget uci_budget(int own_ms, int opp_ms, int inc_ms, int movestogo) {
 }
 
 void uci_go() {
-  mate_search = 0;
-  set_default_evaluator(EV_EVALU8);
-  max_it = maxply = MAX_PLY;
+  end_mate_search();
   node_limit = NO_LIMIT;
   time_control_on = 1;
   autoana = 0;  // an earlier "go infinite" does not carry over
@@ -183,12 +178,7 @@ void uci_go() {
       } else if (std::strcmp(w, "mate") == 0) {
         if (n < 1) n = 1;
         if (n > MAX_MATE) n = MAX_MATE;
-        level = 0;
-        abstimlimit = 0;
-        max_it = maxply = 2 * n;
-        set_default_evaluator(EV_EVAL_ZERO);
-        mate_search = 1;
-        log_printf("Mattsuche in %d Zuegen ein\n", n);
+        begin_mate_search(n);
         time_control_on = 0;
       } else {
         abstimlimit = n / 1000;

@@ -56,9 +56,7 @@ bool apply_move(const char* text) {
   if (zugnr >= MAX_PARTIEZUEGE) return false;
   board = game_boards[zugnr - 1];
   gen_game_moves();
-  MOVE legal = 0;
-  for (int i = 1; i < zugliste_len && !legal; i++)
-    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) legal = zugliste[i];
+  MOVE legal = legal_entry_of(m);
   if (!legal) return false;
   int irreversible = irreversible_move(legal);
   update_board(legal);

@@ -1,11 +1,19 @@
 #include "system/files.h"
 
+#include <cstring>
 #include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 bool is_null_device(const char* name) { return name && strcasecmp(name, "NUL") == 0; }
+
+const char* file_part(const char* name) {
+  const char* slash = std::strrchr(name, '/');
+  const char* back = std::strrchr(name, '\\');
+  if (back && (!slash || back > slash)) slash = back;
+  return slash ? slash + 1 : name;
+}
 
 FILE* open_file(const char* name, const char* mode) {
   if (!name || !mode) return nullptr;

@@ -7,6 +7,8 @@
 FILE* open_file(const char* name, const char* mode);
 // True when the name stands for the null device.
 bool is_null_device(const char* name);
+// The file-name part of a path: what follows the last slash or backslash.
+const char* file_part(const char* name);
 // Keeps standard output to the calling thread until the process ends, so the last lines it
 // writes are not interleaved with another thread's.
 void hold_stdout();

@@ -104,9 +104,7 @@ int word_move() {
   if (zugnr >= MAX_PARTIEZUEGE) return refuse_move(text, "lies past the last ply of the record");
   board = game_boards[zugnr - 1];
   gen_game_moves();
-  MOVE legal = 0;
-  for (int i = 1; i < zugliste_len && !legal; i++)
-    if (!(zugliste[i] & MV_BAD) && same_move(&zugliste[i], &m)) legal = zugliste[i];
+  MOVE legal = legal_entry_of(m);
   if (!legal) return refuse_move(text, "is not legal");
   known_plies = zugnr;
   log_printf("\nGegner's Zug %d ist ", (zugnr + 1) / 2);

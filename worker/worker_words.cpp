@@ -38,8 +38,6 @@ int read_setting(const char* name, int* v, int lo, int hi) {
   return READ_OK;
 }
 
-bool side_in_check() { return (attack_map[kingsq[jntm]] & tmloc[jntm ^ 1]) != 0; }
-
 int word_anal() {
   int n;
   int r = read_int(&n);

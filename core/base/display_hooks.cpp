@@ -1,5 +1,7 @@
 #include "base/display_hooks.h"
 
+#include "base/log_streams.h"
+
 namespace {
 void none() {}
 void text_none(const char*) {}
@@ -21,3 +23,8 @@ constexpr DISPLAY_HOOKS silent_hooks{none,      text_none, none,          text_i
 DISPLAY_HOOKS display_hooks = silent_hooks;
 
 void install_silent_display_hooks() { display_hooks = silent_hooks; }
+
+void show_and_log_line(const char* text) {
+  display_hooks.show_message(text);
+  log_printf("%s\n", text);
+}

@@ -41,3 +41,5 @@ extern DISPLAY_HOOKS display_hooks;
 
 // Fills every slot with an operation that does nothing.
 void install_silent_display_hooks();
+// Shows text as a message and writes it as one line to the main log.
+void show_and_log_line(const char* text);

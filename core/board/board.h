@@ -47,6 +47,8 @@ extern int lndx[PLY_SLOTS + 1];       // first move index of each ply
 extern long nodes;                    // makes
 
 inline bool is_occupied(int s) { return mailbox[s] != EMPTY; }
+// True when the side to move on the search board is in check.
+inline bool side_in_check() { return (attack_map[kingsq[jntm]] & tmloc[1 - jntm]) != 0; }
 
 // Builds the search board from board.
 void init_db();

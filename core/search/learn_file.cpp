@@ -5,6 +5,7 @@
 
 #include "base/data_files.h"
 #include "base/game_record.h"
+#include "base/little_endian.h"
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/value_text.h"
@@ -21,11 +22,7 @@ namespace {
 
 void no_worker() {}
 
-uint32_t get32(const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
 uint16_t get16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
-void put32(unsigned char* b, uint32_t v) {
-  for (int i = 0; i < 4; i++) b[i] = uint8_t(v >> (8 * i));
-}
 void put16(unsigned char* b, uint16_t v) { b[0] = uint8_t(v), b[1] = uint8_t(v >> 8); }
 
 // One record of the learning file.

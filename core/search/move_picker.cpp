@@ -37,7 +37,6 @@ int take(int p, int i) {
 int side_value(int v) { return jntm == WHITE ? v : -v; }
 int balance() { return side_value(mat_balance); }
 int sv() { return side_value(node->MbVal); }
-bool in_check() { return attack_map[kingsq[jntm]] & tmloc[1 - jntm]; }
 MOVE move_into(int p) { return movelist[mvi[p - 1]]; }
 MOVE own_previous(int p) { return movelist[mvi[p - 2]]; }
 
@@ -271,7 +270,7 @@ int SELECT() {
       case MREFUT: {
         srchm[p] = M1;
         MOVE hm = hash_slot_move(p);
-        if (in_check()) {
+        if (side_in_check()) {
           int first = jntw;
           gen_evasions();
           hashmv[p] = hm;

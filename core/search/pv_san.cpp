@@ -15,8 +15,6 @@ namespace {
 constexpr MOVE MARKS = MV_TRIED | MV_BAD | MV_CHECK | MV_MATE;
 constexpr int MAX_LEGAL = 256;  // more than any position has
 
-bool side_in_check() { return attack_map[kingsq[jntm]] & tmloc[1 - jntm]; }
-
 // The pseudo-legal moves of the node, appended at jntw; returns their first index.
 int generate_here() {
   int first = jntw;

@@ -27,7 +27,6 @@ STEP resume_step = MAKE;
 
 inline int max2(int a, int b) { return a > b ? a : b; }
 inline int side_value(int v) { return jntm == WHITE ? v : -v; }
-inline bool in_check() { return attack_map[kingsq[jntm]] & tmloc[1 - jntm]; }
 // Pieces other than pawns and king of the side to move.
 inline int own_pieces() { return jntm == WHITE ? node->piece_counts >> 4 : node->piece_counts & 15; }
 
@@ -207,7 +206,7 @@ int search_tree() {
             int len = PV_len[c] < MAX_PLY ? PV_len[c] : MAX_PLY - 1;
             for (int k = 0; k < len; k++) PV[p][k + 1] = PV[c][k];
             PV_len[p] = was_null ? 0 : len + 1;
-            if (quiet_real_move(m) && !in_check() && m != killr[p] && !feature_off(TS_KILLERS)) {
+            if (quiet_real_move(m) && !side_in_check() && m != killr[p] && !feature_off(TS_KILLERS)) {
               killr2[p] = killr[p];
               killr[p] = m | (bestv[p] >= EDITION.mate_range ? MV_MATE : 0);
             }
@@ -215,7 +214,7 @@ int search_tree() {
         }
         // 7. Cut.
         if (bestv[p] >= beta[p]) {
-          if (n->depth > 0 && quiet_real_move(m) && !in_check() && !inpb && swhistory && !feature_off(TS_HISTORY))
+          if (n->depth > 0 && quiet_real_move(m) && !side_in_check() && !inpb && swhistory && !feature_off(TS_HISTORY))
             history[jntm][move_from(m)][move_to(m)] += uint32_t(n->depth * n->depth);
           step = FINISH;
           break;
