@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/material.h"
 #include "command_loop.h"
+#include "engine_commands.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
 
@@ -277,10 +278,7 @@ void load_mhash(FILE* f) {
 
 void mhash() {
   int on = !mhash_on;
-  char text[32];
-  std::snprintf(text, sizeof text, "MaterialHashing %s", on ? "ein" : "aus");
-  display_hooks.show_message(text);
-  log_printf("%s\n", text);
+  show_switch("MaterialHashing", on);
   if (!on) {
     free_mhash();
     return;

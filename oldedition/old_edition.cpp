@@ -18,12 +18,12 @@
 #include "eg_tables.h"
 #include "epd_glue.h"
 #include "guard_words.h"
+#include "hash_commands.h"
 #include "log_files.h"
 #include "material_hash.h"
 #include "search/search_driver.h"
 #include "search/search_output.h"
 #include "switch_table.h"
-#include "system/files.h"
 #include "tables/tb_probe.h"
 
 namespace {
@@ -53,22 +53,12 @@ void game_start() {
 
 bool bitbase_choice() { return !egdb_step_possible(); }
 
-void with_dump(bool save) {
-  if (!mhash_on) {
-    const char* text = save ? "keine MHash-Tabelle, mhash.dmp nicht geschrieben" : "keine MHash-Tabelle, mhash.dmp nicht gelesen";
-    display_hooks.show_message(text);
-    log_printf("%s\n", text);
-    return;
-  }
-  FILE* f = open_file("mhash.dmp", save ? "wb" : "rb");
-  if (!f) {
-    display_hooks.show_message("konnte MHash-Datei mhash.dmp nicht oeffnen");
-    log_printf("konnte MHash-Datei mhash.dmp nicht oeffnen\n");
-    return;
-  }
-  if (save) dump_mhash(f);
-  else load_mhash(f);
-  std::fclose(f);
+// The material hash's dump after the two of the main tables.
+void material_dump(bool save) {
+  if (!mhash_on)
+    no_table(save ? "keine MHash-Tabelle, mhash.dmp nicht geschrieben" : "keine MHash-Tabelle, mhash.dmp nicht gelesen");
+  else
+    with_dump("mhash.dmp", save ? "wb" : "rb", save ? dump_mhash : load_mhash, "konnte MHash-Datei mhash.dmp nicht oeffnen");
 }
 
 void summary_header(FILE* f) {
@@ -119,7 +109,7 @@ void install_old_edition() {
   edition_hooks.bitbase_choice = bitbase_choice;
   edition_hooks.database_step = old_edition_database_step;
   edition_hooks.new_position = eg_reset;
-  edition_hooks.dumps = with_dump;
+  edition_hooks.dumps = material_dump;
   edition_hooks.summary_header = summary_header;
   edition_hooks.listing_header = listing_header;
   search_stats_extra = search_stats;
