@@ -18,7 +18,6 @@
 #include "search/search_vars.h"
 #include "system/console.h"
 
-int swre = 1;
 int flip;
 int swbook;
 int swbs, swbz, swbzh;
@@ -62,7 +61,7 @@ const SWITCH_ENTRY switch_table[SWITCH_ROWS + 1] = {
     {"book", "Buch aus/an", nullptr, 0, &swbook},
     {"bs", "Buchschluessel anzeigen", io_bs, 0, &swbs},
     {"bz", "Buchzuege anzeigen", io_bz, 0, &swbz},
-    {"bzh", "Buchzuege anzeigen(Hash)", io_bzh, 0, &swbzh},
+    {"bzh", "Buchzuege anzeigen(Hash)", io_bzh, 0, &swbzh, IN_BOTH, 1},
     {"bec", "Buch Error Check", nullptr, 0, &swbec},
     {"chess232", "Chess232", nullptr, 1, &chess232},
     {"computer", "", nullptr, 1, &swcomputer},

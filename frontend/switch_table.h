@@ -2,7 +2,7 @@
 #pragma once
 
 #include "edition.h"
-#include "search/search_limits.h"  // swz, swshorttest
+#include "search/search_limits.h"  // swre, swz, swshorttest
 
 struct SWITCH_ENTRY {
   const char* name;
@@ -11,6 +11,7 @@ struct SWITCH_ENTRY {
   int stop_pondering;   // a pending ponder search is ended first
   int* flag;
   unsigned editions = IN_BOTH;  // the editions that have the row
+  int asks = 0;                 // switching it on asks questions: at the console only
 };
 
 constexpr int SWITCH_ROWS = 32;
@@ -23,7 +24,6 @@ const SWITCH_ENTRY* edition_switch(int k);
 int switch_count();
 
 // Switch flags kept by the front end (the others live with the modules that read them).
-extern int swre;        // A, MZ, force: the engine answers automatically
 extern int flip;        // BD, flip: board shown from Black's side
 extern int swbook;      // book: opening book in use
 extern int swbs, swbz, swbzh, swbec;

@@ -16,6 +16,7 @@
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_root.h"
+#include "search/search_vars.h"
 
 namespace {
 
@@ -187,12 +188,14 @@ TEST_F(Search, TimeBudgetEndsTheSearchWithAMove) {
   int saved_post = post;
   protocol_mode = 1;
   post = 0;
+  inter = 0;  // no interface talks to it: the test's standard input may be at its end
   fixed_time = 20;
   max_it = MAX_PLY;
   int i = search();
   fixed_time = 0;
   protocol_mode = 0;
   post = saved_post;
+  inter = 1;
   EXPECT_GT(i, 0);
   EXPECT_LT(iteration, MAX_PLY);
   EXPECT_GT(PV_len[0], 0);

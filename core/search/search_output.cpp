@@ -30,7 +30,8 @@ namespace {
 
 constexpr int MULTIPV_SLOTS = 9;
 char multipv_text[MULTIPV_SLOTS][512];
-int iteration_start_nodes, iteration_start_time;
+long iteration_start_nodes;
+int iteration_start_time;
 
 int root_value() { return tb_root_flag ? tb_root_value : bestv[0]; }
 long search_seconds() { return long(std::time(nullptr)) - search_start; }
@@ -105,8 +106,7 @@ void uci_info_pv() {
 
 void xboard_post() {
   int v = root_value();
-  std::printf(" %d.\t%s\t%d\t%ld\t", displayed_depth, valcentstr(v), int(uint32_t(get_centisecs() - search_start_cs) / 100),
-              nodes);
+  std::printf(" %d.\t%s\t%u\t%ld\t", displayed_depth, valcentstr(v), unsigned(get_centisecs() - search_start_cs), nodes);
   if (fritz_mode) {
     for (int i = 0; i < PV_len[0]; i++) std::printf(" %s", move_str(PV[0][i]));
   } else if (PV_len[0] > 0) {
@@ -136,6 +136,11 @@ void print_progress(FILE* stream, char event) {
     else std::snprintf(lo, sizeof lo, "%s", valstr(alpha[0]));
     if (event == 'b' && (beta[0] == -ZV || beta[0] == ZV)) std::snprintf(hi, sizeof hi, "      ");
     else std::snprintf(hi, sizeof hi, "%s", valstr(beta[0]));
+    // The first iteration of a search counts from the search's start, not from an older search.
+    if (iteration_start_time < search_start || nodes < iteration_start_nodes) {
+      iteration_start_time = search_start;
+      iteration_start_nodes = 0;
+    }
     long secs = long(std::time(nullptr)) - iteration_start_time;
     std::snprintf(rate, sizeof rate, "%6ld n/s ", secs > 0 ? (nodes - iteration_start_nodes) / secs : 0);
   }
@@ -150,7 +155,7 @@ void print_progress(FILE* stream, char event) {
   std::fprintf(stream, "\n");
   std::fflush(stream);
   if (event != 'B') {
-    iteration_start_nodes = int(nodes);
+    iteration_start_nodes = nodes;
     iteration_start_time = int(std::time(nullptr));
   }
 }

@@ -70,7 +70,9 @@ TEST_F(BookProgram, XboardListsTheBookAndTheHashBook) {
   dir_.write("opening.bok", "c2c4\nc2c4\n");
   write_hash_file(dir_, "hb.hbd", {after("e2e4", 5), after("d2d4", 0)});
   write_hash_file(dir_, "hb.hbl", {});
-  RunResult r = run_program(engine, {}, "xboard\nprotover 2\nbk\nbzh\nhb\nquit\n", dir_.path.string(), WAIT_MS);
+  // Switched on from a command file: at the interface the switch would ask for its file.
+  dir_.write("cmds", "bk\nbzh\nhb\n");
+  RunResult r = run_program(engine, {"ics", "cmds"}, "quit\n", dir_.path.string(), WAIT_MS);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   size_t bk = r.out.find(" c2-c4   2\n\n");
   size_t bzh = r.out.find(" e2-e4   5\n d2-d4   1\n");

@@ -50,9 +50,11 @@ TEST_F(BookToolsTest, ThreeForeignBooksInOneSessionAndTheBookInMirkolUci) {
   EXPECT_EQ(value("fbk", "b1c3 e7e5"), 1);
   EXPECT_EQ(value("fbk", "e2e4"), -1);
 
-  // MirkolUCI switches the book on with bzh and answers from it at once.
-  Child c(engine, {}, dir_.path.string());
-  c.send("uci\nisready\nbzh\nfbk\nposition startpos\ngo wtime 60000 btime 60000\n");
+  // MirkolUCI switches the book on with bzh and answers from it at once. The switch comes from
+  // a command file: at the interface it would ask for its file.
+  dir_.write("cmds", "bzh\nfbk\n");
+  Child c(engine, {"uci", "cmds"}, dir_.path.string());
+  c.send("isready\nposition startpos\ngo wtime 60000 btime 60000\n");
   std::string line, best;
   bool searched = false;
   while (c.read_line(line, WAIT_MS)) {

@@ -194,13 +194,14 @@ TEST(Xboard, LevelLinesGiveTheirBudgets) {
   EXPECT_LT(a, b);
 }
 
-// "hc" rebuilds the hash tables with 1000 KB per MB; sizes out of range are asked again.
+// "hc" at the console rebuilds the hash tables with 1000 KB per MB; sizes out of range are
+// asked again.
 TEST(Xboard, HcRebuildsTheHashTables) {
   TempDir dir;
   dir.write("mirkol.rc", "logfile=true\n");
-  XboardSession s(dir.path.string());
-  s.send("xboard\nhc\n0\n999999\n64\nquit\n");
-  EXPECT_EQ(s.finish().exit_code, 0);
+  RunResult r = run_program(program_path("MirkolUCI"), {"-b", "aus"}, "console\nhc\n0\n999999\n64\nquit\nn\n",
+                            dir.path.string(), 20000);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
   std::string log = dir.read("mirkol1.out");
   size_t freed = log.find("free_hashtabs: unmapped view of file");
   EXPECT_NE(freed, std::string::npos) << log;
