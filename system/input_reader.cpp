@@ -119,22 +119,28 @@ bool input_byte_within(int ms) {
 
 int input_peek_line(char* out, int size) {
   for (;;) {
-    const char* line = buf_data + buf_start + peek_offset;
+    char* line = buf_data + buf_start + peek_offset;
     int avail = buf_end - buf_start - peek_offset;
-    const char* nl = static_cast<const char*>(std::memchr(line, '\n', avail));
+    char* nl = static_cast<char*>(std::memchr(line, '\n', avail));
+    // A line longer than a peek keeps loses its excess, up to its line end.
+    int len = nl ? int(nl - line) : avail;
+    if (len > PEEK_LINE_MAX) {
+      std::memmove(line + PEEK_LINE_MAX, line + len, size_t(avail - len));
+      buf_end -= len - PEEK_LINE_MAX;
+      avail -= len - PEEK_LINE_MAX;
+      len = PEEK_LINE_MAX;
+      if (nl) nl = line + len;
+    }
     if (nl || (at_eof && avail > 0)) {
-      int len = nl ? int(nl - line) : avail;
       peek_offset += nl ? len + 1 : len;
       if (len > 0 && line[len - 1] == '\r') len--;
       if (size > 0) {
         int take = len < size - 1 ? len : size - 1;
-        std::memcpy(out, line, take);
+        std::memcpy(out, line, size_t(take));
         out[take] = 0;
       }
       return 1;
     }
-    // A part line longer than a peek keeps: its excess goes.
-    if (avail > PEEK_LINE_MAX) buf_end = buf_start + peek_offset + PEEK_LINE_MAX;
     if (at_eof) return -1;
     if (buf_end - buf_start >= BUF_SIZE || !readable_now()) return 0;
     fill();
