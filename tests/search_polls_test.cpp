@@ -52,10 +52,10 @@ class WorkSchedule : public ::testing::Test {
 
 struct ScheduleCase {
   const char* name;
-  long start;         // when the schedule of 10 hours began
-  long now;           // when the poll looks
-  int slept;          // seconds the process slept
-  long end_after;     // the end of the work period afterwards, from start
+  long start;      // when the schedule of 10 hours began
+  long now;        // when the poll looks
+  int slept;       // seconds the process slept
+  long end_after;  // the end of the work period afterwards, from start
 };
 void PrintTo(const ScheduleCase& c, std::ostream* out) { *out << c.name; }
 
@@ -72,17 +72,20 @@ TEST_P(WorkScheduleCases, SleepsOnlyAfterTheWorkOnWorkingDays) {
 }
 
 constexpr int HOURS_10 = 36000;
-INSTANTIATE_TEST_SUITE_P(
-    Days, WorkScheduleCases,
-    ::testing::Values(ScheduleCase{"WorkingTimeLeft", MONDAY_NOON - HOURS_10 + 60, MONDAY_NOON, 0, HOURS_10},
-                      ScheduleCase{"WorkDoneOnAMonday", MONDAY_NOON - HOURS_10 - 60, MONDAY_NOON, 86400 - HOURS_10,
-                                   60 + HOURS_10 + 86400},
-                      ScheduleCase{"WorkDoneOnASaturday", SATURDAY_NOON - HOURS_10 - 60, SATURDAY_NOON, 0,
-                                   HOURS_10 + 2 * 86400}),
-    [](const ::testing::TestParamInfo<ScheduleCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, WorkScheduleCases,
+                         ::testing::Values(ScheduleCase{"WorkingTimeLeft", MONDAY_NOON - HOURS_10 + 60, MONDAY_NOON, 0,
+                                                        HOURS_10},
+                                           ScheduleCase{"WorkDoneOnAMonday", MONDAY_NOON - HOURS_10 - 60, MONDAY_NOON,
+                                                        86400 - HOURS_10, 60 + HOURS_10 + 86400},
+                                           ScheduleCase{"WorkDoneOnASaturday", SATURDAY_NOON - HOURS_10 - 60,
+                                                        SATURDAY_NOON, 0, HOURS_10 + 2 * 86400}),
+                         [](const ::testing::TestParamInfo<ScheduleCase>& p) { return std::string(p.param.name); });
 
-TEST_F(WorkSchedule, WithoutAScheduleNothingSleeps) {
-  work_end = 0;
+TEST_F(WorkSchedule, NoHoursEndTheSchedule) {
+  fake_now = MONDAY_NOON - HOURS_10 - 60;
+  start_work_schedule(10);
+  start_work_schedule(0);
+  EXPECT_EQ(work_end, 0);
   fake_now = MONDAY_NOON;
   EXPECT_EQ(work_schedule_step(), 0);
   EXPECT_EQ(slept, 0);

@@ -20,8 +20,8 @@ constexpr int ESC = 27;
 
 // Lines that end the engine's search without a move; the command interpreter runs them next.
 // The game ends, the engine leaves its side, or the position changes under the search.
-const char* const ENDING_WORDS[] = {"force", "new",  "quit", "q",     "result", "1-0",  "0-1", "*",
-                                    "edit",  "undo", "remove", "white", "black", "go", "analyze"};
+const char* const ENDING_WORDS[] = {"force", "new",  "quit",   "q",     "result", "1-0", "0-1",    "*",
+                                    "edit",  "undo", "remove", "white", "black",  "go",  "analyze"};
 
 int last_stat_searched = -1;  // root moves searched at the last "stat01" line
 
@@ -85,8 +85,10 @@ int poll_engine_lines() {
     first_word(line, word, sizeof word);
     if (std::strcmp(word, "?") == 0) return 1;
     if (ends_search(word)) return -1;
-    if (std::strcmp(word, "post") == 0) post = 1;
-    else if (std::strcmp(word, "nopost") == 0) post = 0;
+    if (std::strcmp(word, "post") == 0)
+      post = 1;
+    else if (std::strcmp(word, "nopost") == 0)
+      post = 0;
   }
 }
 

@@ -201,7 +201,7 @@ int check_time_proto() {
     if (smp_index == 0 && !uci_mode) print_stat01_on_change();
     return 0;
   }
-  if (!fixed_time && time_control_on) {
+  if (!autoana && !fixed_time && time_control_on) {
     int e = elapsed_time();
     if ((e >= allotted_time + extratime || e >= remaining_time - 10) && time_stop(e)) return stop_search(1);
   }

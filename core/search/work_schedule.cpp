@@ -28,7 +28,8 @@ void (*work_sleep)(int seconds) = sleep_secs;
 
 void start_work_schedule(long hours) {
   work_seconds = int(hours * 3600);
-  work_end = int(work_clock()) + work_seconds;
+  // No hours of work would mean sleeping for ever: it ends the schedule instead.
+  work_end = work_seconds > 0 ? int(work_clock()) + work_seconds : 0;
 }
 
 int work_schedule_step() {

@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The reproducer of an interface that sent B: the lines after it are commands, not a file name.
 TEST(ConsoleDialog, UciBookThenIsreadyAndASearch) {
   TempDir dir;
-  RunResult r = run_program(program_path("MirkolUCI"), {}, "uci\nisready\nB\nisready\nposition startpos\ngo depth 2\nquit\n",
-                            dir.path.string());
+  RunResult r = run_program(program_path("MirkolUCI"), {},
+                            "uci\nisready\nB\nisready\nposition startpos\ngo depth 2\nquit\n", dir.path.string());
   EXPECT_EQ(r.exit_code, 0) << r.out;
   expect_in_order(r.out, {"uciok", "readyok", "B: nur im Konsolenmodus", "readyok", "bestmove "});
   EXPECT_EQ(r.out.find("nicht gefunden"), std::string::npos) << r.out;
@@ -81,8 +81,9 @@ TEST(ConsoleDialog, UciBookThenIsreadyAndASearch) {
 // A command that asks nothing keeps working in UCI mode: list writes the game.
 TEST(ConsoleDialog, UciListStillWorks) {
   TempDir dir;
-  RunResult r = run_program(program_path("MirkolUCI"), {},
-                            "uci\nisready\nposition startpos moves e2e4 e7e5\nlist\nisready\nquit\n", dir.path.string());
+  RunResult r =
+      run_program(program_path("MirkolUCI"), {},
+                  "uci\nisready\nposition startpos moves e2e4 e7e5\nlist\nisready\nquit\n", dir.path.string());
   EXPECT_EQ(r.exit_code, 0) << r.out;
   expect_in_order(r.out, {"readyok", "info string Partie nach", "readyok"});
   EXPECT_EQ(r.out.find("nur im Konsolenmodus"), std::string::npos) << r.out;

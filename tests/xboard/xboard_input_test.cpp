@@ -59,8 +59,10 @@ TEST_P(LineDuringTheSearch, NeverCostsTheMove) {
               "level 40 1 0\ntime 6000\notim 6000\ne2e4\n");
   auto sent = Clock::now();
   std::vector<std::string> seen;
-  if (c.thinking_at_start) ASSERT_TRUE(read_until(engine, is_thinking, seen)) << "the engine does not think";
-  else std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (c.thinking_at_start)
+    ASSERT_TRUE(read_until(engine, is_thinking, seen)) << "the engine does not think";
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   engine.send(std::string(c.line) + "\n");
   ASSERT_TRUE(read_until(engine, is_move, seen)) << "no move after " << c.line;
   EXPECT_LT(ms_since(sent), 60000) << "beyond the engine's clock";
@@ -72,7 +74,8 @@ TEST_P(LineDuringTheSearch, NeverCostsTheMove) {
   EXPECT_TRUE(ref.play(m[1])) << seen.back();
   if (c.after_move[0]) {
     std::vector<std::string> more;
-    EXPECT_TRUE(read_until(engine, [&](const std::string& l) { return l == c.after_move; }, more, 10000))
+    EXPECT_TRUE(read_until(
+        engine, [&](const std::string& l) { return l == c.after_move; }, more, 10000))
         << "no \"" << c.after_move << "\" after the move";
   }
   if (!c.thinking_at_start && std::string(c.line) == "post") {
@@ -84,14 +87,13 @@ TEST_P(LineDuringTheSearch, NeverCostsTheMove) {
   EXPECT_EQ(engine.finish(WAIT_MS).exit_code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineDuringTheSearch,
-                         ::testing::Values(LineCase{"Draw", "draw", true, ""},
-                                           LineCase{"Otim", "otim 500", true, ""},
-                                           LineCase{"Ping", "ping 7", true, "pong 7"},
-                                           LineCase{"PingWithoutNumber", "ping", true, "Error (ping without a number): ping"},
-                                           LineCase{"Post", "post", false, ""},
-                                           LineCase{"Garbage", "\x01\xff zz9 e2e4 ...", true, ""}),
-                         [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineDuringTheSearch,
+    ::testing::Values(LineCase{"Draw", "draw", true, ""}, LineCase{"Otim", "otim 500", true, ""},
+                      LineCase{"Ping", "ping 7", true, "pong 7"},
+                      LineCase{"PingWithoutNumber", "ping", true, "Error (ping without a number): ping"},
+                      LineCase{"Post", "post", false, ""}, LineCase{"Garbage", "\x01\xff zz9 e2e4 ...", true, ""}),
+    [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 // A line of 100000 characters during the search: the engine moves and answers the next ping.
 TEST(LineDuringTheSearch, OverlongLineCostsNothing) {
@@ -102,7 +104,8 @@ TEST(LineDuringTheSearch, OverlongLineCostsNothing) {
   ASSERT_TRUE(read_until(engine, is_thinking, seen));
   engine.send(std::string(100000, 'x') + "\nping 3\n");
   ASSERT_TRUE(read_until(engine, is_move, seen)) << "no move after the long line";
-  ASSERT_TRUE(read_until(engine, [](const std::string& l) { return l == "pong 3"; }, seen, 10000));
+  ASSERT_TRUE(read_until(
+      engine, [](const std::string& l) { return l == "pong 3"; }, seen, 10000));
   engine.send("quit\n");
   EXPECT_EQ(engine.finish(WAIT_MS).exit_code, 0);
 }
@@ -154,7 +157,8 @@ TEST_P(EndOfInput, EndsTheSearchAndTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Searches, EndOfInput,
                          ::testing::Values(EndCase{"Analyze", "analyze\n", false},
-                                           EndCase{"TimedSearch", "level 40 120 0\ntime 720000\notim 720000\ngo\n", false},
+                                           EndCase{"TimedSearch", "level 40 120 0\ntime 720000\notim 720000\ngo\n",
+                                                   false},
                                            EndCase{"Ponder", "hard\nlevel 40 1 0\ntime 300\notim 300\ngo\n", true}),
                          [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
