@@ -202,6 +202,18 @@ TEST_F(ResumedSearch, GoesOnAsTheEnginesSearch) {
   EXPECT_LT(resumed.nodes - p.nodes, fresh.nodes / 2);
 }
 
+// A ponder search that went deeper than the engine's search may go ends it at once with the
+// iterations it finished.
+TEST_F(ResumedSearch, PastTheDepthLimitEndsAtOnce) {
+  Searched p = ponder(PONDERED, 60000);
+  ASSERT_GE(iteration, 5);
+  std::string line_move = PV_len[0] > 0 ? std::string(move_str(PV[0][0])) : "";
+  Searched resumed = engine_search(3, true);
+  ASSERT_GT(resumed.result, 0);
+  EXPECT_EQ(resumed.nodes, p.nodes);
+  EXPECT_EQ(move_str(movelist[resumed.result]), line_move);
+}
+
 // Another position, or a kept search already used: the search starts afresh.
 TEST_F(ResumedSearch, StartsAfreshWhenTheKeptSearchDoesNotFit) {
   setup_fen(OTHER);

@@ -549,6 +549,11 @@ int resume_setup() {
   }
   // Inside the tree the moves down to the interrupted node are made again.
   tree_fresh = jntk == 0;
+  // The ponder search is already past the depth limit: its finished iterations stand.
+  if (!inpb && iteration >= max_it) {
+    unwind_to_root();
+    root.step = SEARCH_END;
+  }
   return -1;
 }
 
