@@ -125,9 +125,7 @@ void expect_legal_line(const char* fen) {
   for (int i = 0; i < PV_len[0]; i++) {
     char t[6];
     coord_text(PV[0][i], t);
-    MOVE m = find_move(t);
-    ASSERT_NE(m, 0u) << "move " << i + 1 << " " << t;
-    ASSERT_TRUE(update_db(&m)) << t;
+    ASSERT_TRUE(make_coords(t)) << "move " << i + 1 << " " << t;
   }
 }
 

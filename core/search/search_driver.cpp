@@ -759,12 +759,12 @@ ROOT_STEP iteration_end() {
   return ITERATION_START;
 }
 
-// A poll or an illegal root move ended the search without a move; a console ponder search
-// keeps its state for the move it expects.
+// A poll or an illegal root move ended the search without a move; a ponder search at the
+// console keeps its state for the move it expects (a protocol's poll has cut its line).
 int search_aborted() {
   maxply = root.saved_maxply;
   if (uci_mode && smp_index == 0) uci_info_nodes();
-  if (inpb && !uci_mode && smp_index == 0 && root.interrupted != SEARCH_ABORTED) {
+  if (inpb && !protocol_mode && smp_index == 0 && root.interrupted != SEARCH_ABORTED) {
     bool in_tree = root.interrupted == ROOT_TREE;
     keep_interrupted_search(in_tree ? stopped_ply : 0, in_tree ? stopped_list_end : jntw);
   }

@@ -63,11 +63,7 @@ std::vector<PvLine> pv_lines(const std::vector<std::string>& out) {
 // The moves are a legal line from the position.
 void expect_legal(const std::string& fen, const std::vector<std::string>& pv) {
   setup_fen(fen);
-  for (const std::string& mv : pv) {
-    MOVE m = find_move(mv);
-    ASSERT_NE(m, 0u) << mv << " in line " << testing::PrintToString(pv);
-    ASSERT_TRUE(update_db(&m)) << mv << " in line " << testing::PrintToString(pv);
-  }
+  for (const std::string& mv : pv) ASSERT_TRUE(make_coords(mv)) << mv << " in line " << testing::PrintToString(pv);
 }
 
 // A UCI session in a scratch directory (with its rc file), past the handshake: the setup lines
