@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ class ResumedSearch : public ::testing::Test {
   void SetUp() override {
     saved_keys = ponder_keys;
     saved_pbfreq = pbfreq;
+    saved_average = average_rate;
     time_control_on = 0;
     fixed_time = 0;
     node_limit = 0;
@@ -80,6 +82,7 @@ class ResumedSearch : public ::testing::Test {
   void TearDown() override {
     ponder_keys = saved_keys;
     pbfreq = saved_pbfreq;
+    average_rate = saved_average;
     inpb = 0;
     fresh_search = 1;
     max_it = MAX_PLY;
@@ -117,6 +120,7 @@ class ResumedSearch : public ::testing::Test {
 
   bool (*saved_keys)() = nullptr;
   int saved_pbfreq = 2;
+  long saved_average = 0;
 };
 
 // The best move's line is a line of legal moves from the root.
@@ -198,6 +202,20 @@ TEST_F(ResumedSearch, GoesOnAsTheEnginesSearch) {
   Searched fresh = engine_search(depth, false);
   EXPECT_EQ(fresh.depth, depth);
   EXPECT_LT(resumed.nodes - p.nodes, fresh.nodes / 2);
+}
+
+// The opponent thought long while the ponder search searched few nodes (the rate fell below
+// four fifths of the average): the time already searched counts at the average rate.
+TEST_F(ResumedSearch, CountsThePonderTimeAtTheAverageRate) {
+  Searched p = ponder(PONDERED, 150000);
+  int depth = iteration;
+  search_start -= 600;
+  average_rate = 50000;  // 150000 nodes: three seconds
+  long before = long(std::time(nullptr));
+  ASSERT_GT(engine_search(depth, true).result, 0);
+  long credited = before - search_start;
+  EXPECT_GE(credited, p.nodes / 50000 - 1);
+  EXPECT_LE(credited, p.nodes / 50000 + 1);
 }
 
 // A ponder search that went deeper than the engine's search may go ends it at once with the
