@@ -117,10 +117,12 @@ void keep_interrupted_search(int ply, int list_end) {
   kept.valid = 1;
 }
 
+namespace {
 bool interrupted_search_fits() {
   return kept.valid && jntk == 0 && node_stack[0].key_lo == kept.key_lo && node_stack[0].key_hi == kept.key_hi &&
-         jntm == kept.side && zugnr == kept.game_ply && hash_lite == kept.table && hashmask == kept.table_mask;
+         node_stack[0].castling == kept.nodes_at[0].castling && epsq[0] == kept.ep[0] && jntm == kept.side && zugnr == kept.game_ply && hash_lite == kept.table && hashmask == kept.table_mask;
 }
+}  // namespace
 
 bool restore_interrupted_search() {
   if (!interrupted_search_fits()) {
@@ -128,6 +130,8 @@ bool restore_interrupted_search() {
     return false;
   }
   kept.valid = 0;
+  int entry_list_end = jntw;
+  long entry_nodes = nodes;
   iteration = kept.iteration_now;
   copy(movelist, kept.moves);
   copy(mvvalue, kept.values);
@@ -164,8 +168,8 @@ bool restore_interrupted_search() {
     if (!made) {
       while (jntk > 0) downdate_db(movelist[mvi[jntk - 1]]);
       put_back_ply_arrays();
-      jntw = kept.first[1];
-      nodes = kept.node_count;
+      jntw = entry_list_end;
+      nodes = entry_nodes;
       return false;
     }
   }

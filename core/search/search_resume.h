@@ -5,10 +5,8 @@
 // Keeps the state of the search a poll has just interrupted (the board is back at the root):
 // the tree stood at ply (0: in the root loop) with the move list ending at list_end.
 void keep_interrupted_search(int ply, int list_end);
-// True when a kept state fits the search board as init_db built it: the same root position and
-// the same hash table.
-bool interrupted_search_fits();
-// Puts the kept per-ply arrays and move list back and remakes the moves down to the kept ply;
-// false (the board at the root) when nothing fits. The kept state is used up either way.
+// Puts the kept per-ply arrays and move list back and remakes the moves down to the kept ply,
+// when the kept state fits the search board as init_db built it (the same root position, game
+// ply and hash table); false (the board at the root) otherwise. The kept state is used up.
 bool restore_interrupted_search();
 void drop_interrupted_search();
