@@ -25,9 +25,7 @@ int swbec = 1;
 int swcomputer;
 int swmusik = 1;
 int swmono;
-int permbrain;
 int swrecapext = 1;
-int swrfpv;
 int swsummary;
 int swmate = 1;
 

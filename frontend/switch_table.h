@@ -3,6 +3,7 @@
 
 #include "edition.h"
 #include "search/search_limits.h"  // swre, swz, swshorttest
+#include "search/search_vars.h"    // swrfpv, permbrain
 
 struct SWITCH_ENTRY {
   const char* name;
@@ -30,9 +31,7 @@ extern int swbs, swbz, swbzh, swbec;
 extern int swcomputer;  // the opponent is a computer
 extern int swmusik;     // m: bell after the engine's move
 extern int swmono;
-extern int permbrain;   // pb: ponder while the opponent thinks
 extern int swrecapext;
-extern int swrfpv;      // lengthen the principal variation from the hash table
 extern int swsummary;   // collect settings into summary_line
 extern int swmate;
 extern int swsmppv;

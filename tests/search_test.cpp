@@ -202,14 +202,17 @@ TEST_F(Search, TimeBudgetEndsTheSearchWithAMove) {
 }
 
 TEST_F(Search, StatisticsSwitchChangesNothing) {
-  // With switch s the new best lines are lengthened from the table during the search.
+  // With switches s and rfpv the new best lines are lengthened from the table during the search.
   const char* fen = "kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1";
   Result quiet = run(fen, 5);
   sw_statistics = 1;
+  swrfpv = 1;
   Result shown = run(fen, 5);
   sw_statistics = 0;
+  swrfpv = 0;
   EXPECT_EQ(shown.move, "a1a6");
   EXPECT_EQ(shown.value, quiet.value);
+  EXPECT_EQ(shown.nodes, quiet.nodes);
 }
 
 TEST_F(Search, NoLegalMoveGivesNoMove) {
