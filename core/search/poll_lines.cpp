@@ -99,7 +99,7 @@ int poll_uci_lines() {
     int r = input_peek_line(line, sizeof line);
     if (r == 0) return 0;
     if (r < 0) return -1;  // the interpreter meets the end of input next
-    log_printf("----------->  line during the search <%s>\n", line);
+    log_printf("----------->  swautoanalysis NOT swre keys_during_search <%s>\n", line);
     char c = line[0];
     if (c == ESC || c == 'q') return -1;
     if (autoana && line_is(line, ".")) {
