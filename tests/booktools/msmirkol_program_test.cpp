@@ -37,9 +37,9 @@ TEST_F(BookToolsTest, ThreeForeignBooksInOneSessionAndTheBookInMirkolUci) {
   dir_.write("tree.fbk", foreign_book(Foreign::FBK, TREE));
   dir_.write("tree.bok", foreign_book(Foreign::GENIUS, TREE));
   dir_.write("tree.obk", foreign_book(Foreign::CHESSMASTER, TREE));
-  std::string input = "\n";  // for "Press Return to continue": there is no opening book here
+  std::string input;  // the opening book is off: only the hash books count
   for (const char* b : {"fbk", "bok", "obk"}) input += std::string("pgn2hash\ntree.") + b + "\n" + b + "\n100\n";
-  RunResult r = run_program(msmirkol, {}, input + "quit\nn\n", dir_.path.string(), WAIT_MS);
+  RunResult r = run_program(msmirkol, {"-b", "aus"}, input + "quit\nn\n", dir_.path.string(), WAIT_MS);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   ASSERT_TRUE(dir_.has("fbk.hbl")) << r.out;
   EXPECT_EQ(dir_.read("fbk.hbd").size(), 4u * 12);  // g1f3, b1c3, e2e4 and g1f3 g8f6 b1c3
@@ -95,10 +95,10 @@ TEST_F(BookToolsTest, TwoProgramsPlayAMatchByFile) {
   }
   // msmirkol reads no rc file: it always writes its main log, which the check below reads.
   auto setup = [&](const char* first, const char* extra) {
-    return std::string("\nload\nstart.gam\nA\n") + extra + "autofile\n2\n" + moves.string() + "\n" + first + "\nmatch\n";
+    return std::string("load\nstart.gam\nA\n") + extra + "autofile\n2\n" + moves.string() + "\n" + first + "\nmatch\n";
   };
-  Child white(msmirkol, {}, a.string());
-  Child black(msmirkol, {}, b.string());
+  Child white(msmirkol, {"-b", "aus"}, a.string());
+  Child black(msmirkol, {"-b", "aus"}, b.string());
   white.send(setup("j", ""));
   black.send(setup("n", "pb\n"));
   RunResult rw, rb;

@@ -15,16 +15,16 @@ namespace {
 
 const std::string engine = program_path("MirkolUCI");
 
-// Console input on a pipe: the first line chooses the console, the second answers the missing
-// book; the last two leave the game and decline another one.
+// Console input on a pipe, the opening book off: the first line chooses the console; the last
+// two leave the game and decline another one.
 RunResult console_stdin(const TempDir& dir, const std::string& commands) {
-  return run_program(engine, {}, "\n\n" + commands + "quit\nn\n", dir.path.string(), 60000);
+  return run_program(engine, {"-b", "aus"}, "\n" + commands + "quit\nn\n", dir.path.string(), 60000);
 }
 
 // The same from a command file, with the search cut to a few iterations.
 RunResult console_file(const TempDir& dir, const std::string& commands) {
-  dir.write("cmds", "\nmax_it\n3\n" + commands + "quit\nn\n");
-  return run_program(engine, {"cmds"}, "", dir.path.string(), 60000);
+  dir.write("cmds", "max_it\n3\n" + commands + "quit\nn\n");
+  return run_program(engine, {"-b", "aus", "cmds"}, "", dir.path.string(), 60000);
 }
 
 const std::string config_at_start =
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Config, CommandFileIgnoresIt) {
   TempDir dir;
   dir.write("mirkol.cfg", "window=30\n");
-  dir.write("cmds", "\ninit\nquit\nn\n");
-  RunResult r = run_program(engine, {"cmds"}, "", dir.path.string(), 60000);
+  dir.write("cmds", "init\nquit\nn\n");
+  RunResult r = run_program(engine, {"-b", "aus", "cmds"}, "", dir.path.string(), 60000);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(dir.read("mirkol.cfg"), config_at_start);
 }
@@ -166,7 +166,7 @@ TEST(Listing, UciAppends) {
 TEST(Listing, SigtermDuringTheSearch) {
   for (int run = 0; run < 4; run++) {
     TempDir dir;
-    Child child(engine, {}, dir.path.string());
+    Child child(engine, {"-b", "aus"}, dir.path.string());  // a search, not a book move
     child.send("xboard\nlevel 0 5 0\npost\ne2e4\n");
     std::string line;
     bool searching = false;

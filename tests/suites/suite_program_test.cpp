@@ -21,10 +21,10 @@ namespace {
 
 const std::string engine = program_path("MirkolUCI");
 
-// The first line answers the missing book, the last two leave the game and decline another.
+// Without the opening book; the last two lines leave the game and decline another.
 RunResult run_commands(const TempDir& dir, const std::string& name, const std::string& commands) {
-  dir.write(name, "\n" + commands + "quit\nn\n");
-  return run_program(engine, {name}, "", dir.path.string(), 60000);
+  dir.write(name, commands + "quit\nn\n");
+  return run_program(engine, {"-b", "aus", name}, "", dir.path.string(), 60000);
 }
 
 // --- Test suites.
