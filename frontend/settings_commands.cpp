@@ -14,7 +14,6 @@
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "command_table.h"
-#include "console_commands.h"
 #include "game_state.h"
 #include "move_entry.h"
 #include "pending_commands.h"
@@ -22,7 +21,6 @@
 #include "screen_listing.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
-#include "system/console.h"
 #include "system/files.h"
 
 namespace {
@@ -134,11 +132,6 @@ void io_help() {
   listing_line(line);
   listing_line("moegliche Switches mit swi anzeigen !");
   listing_leave();
-}
-
-void io_doku() {
-  display_hooks.show_message("Dokumentation nicht verfuegbar");
-  io_bd();
 }
 
 void io_printer() {

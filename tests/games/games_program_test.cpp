@@ -183,11 +183,14 @@ TEST(Listing, SigtermDuringTheSearch) {
   }
 }
 
-// help lists the commands page by page and then the legal moves; doku, DR and pbfreq.
+// help lists the commands page by page and then the legal moves; doku (no viewer on an empty
+// PATH: the message waits for a line), DR and pbfreq.
 TEST(ConsoleCommands, HelpDokuPrinterPbfreq) {
   TempDir dir;
   dir.write("mirkol.rc", "logfile=true\n");
-  RunResult r = console_file(dir, "help\n\n\n\n\ndoku\nDR\ne2e4\nDR\npbfreq\n0\n1001\n5\n");
+  dir.write("cmds", "max_it\n3\nhelp\n\n\n\n\ndoku\n\nDR\ne2e4\nDR\npbfreq\n0\n1001\n5\nquit\nn\n");
+  RunResult r = run_program("/bin/sh", {"-c", "PATH=/nonexistent exec \"$0\" -b aus cmds", engine}, "",
+                            dir.path.string(), 60000);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   expect_in_order(r.out, {"moegl.Parameter: ", "<init>: Konfig. sichern", "moegliche Zuege:",
                           "a2-a3     ", "moegliche Switches mit swi anzeigen !\n", "Dokumentation nicht verfuegbar",
