@@ -17,7 +17,7 @@ const std::string engine = program_path("MirkolUCI");
 const char* const usage_text =
     "Aufruf: mirkol [-t] [-g] [ics] [-p] [[-e|epd] <epdfile>]\n"
     " [[-p|-pgn] <pgnfile>] [-hc[N]] [-b <book>]<filename>\n"
-    " [-smp<nproc>\n"
+    " [-smp<nproc>]\n"
     "       Die Datei <filename> enthaelt Mirkol-Kommandos\n"
     "       Beschreibung steht in mirkol.dok\n"
     "\tics : ICS/XBoard/WinBoard-Modus\n"
