@@ -164,4 +164,14 @@ TEST_F(ShippedBookProgram, ConsoleNamesTheOpeningAfterE4C5) {
   EXPECT_EQ(r.out.find("kein Eroeffnungsbuch"), std::string::npos) << r.out;
 }
 
+// With the book found nothing waits at the start: a command file's first line is its own.
+TEST_F(ShippedBookProgram, ACommandFileKeepsItsFirstLine) {
+  dir_.write("p.epd", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#;\n");
+  dir_.write("t.cmd", "summary\nmax_it\n3\nE\nj\np.epd 1\nn\nG\nquit\nn\n");
+  RunResult r = run_program(engine, {"t.cmd"}, "", dir_.path.string(), WAIT_MS);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(dir_.has("t.sum")) << r.out;
+  EXPECT_NE(dir_.read("t.sum").find("1 Punkte von 1  100% "), std::string::npos) << dir_.read("t.sum");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The book that the build writes from pgn-extract's ECO openings: the tool on fixture files
 // (lines that do not parse are named and left out, files are whole or absent), and the shipped
 // book and key files in the program directory (skipped when the build found no eco.pgn).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -141,6 +142,26 @@ TEST_F(EcoTool, LinesThatParseMakeTheBookAndTheOthersAreNamed) {
                           {indian, "Queen's pawn, first name"}}));
   for (const auto& e : fs::directory_iterator(dir_.path / "out"))
     EXPECT_EQ(e.path().extension(), e.path().filename() == "opening.bok" ? ".bok" : ".key") << e.path();
+}
+
+// Bytes that are no PGN (NUL bytes, a line longer than any the reader holds, control codes)
+// around a game: the game still makes its line, and the tool ends normally.
+TEST_F(EcoTool, GarbageAroundALineLeavesTheLine) {
+  std::string text = std::string("\0\x01\xff junk\n", 10) + std::string(70000, 'x') + "\n";
+  text += "[ECO \"C20\"]\n[Opening \"King's pawn game\"]\n\n1. e4 e5 *\n";
+  text += std::string("[ECO \"\x7f\0\"]\n1. e4 {never closed\n", 30) + std::string(5000, '(') + "\n";
+  dir_.write("in.pgn", text);
+  RunResult r = run_tool(dir_, "in.pgn", "out");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(dir_.has("out/opening.bok")) << r.out;
+  std::vector<std::string> lines = book_lines(dir_.read("out/opening.bok"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "e2e4 e7e5"), lines.end()) << dir_.read("out/opening.bok");
+  EXPECT_NE(r.out.find("in.pgn:2: line too long"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("in.pgn:7:  : malformed tag line"), std::string::npos) << r.out;
+  for (const std::string& l : lines) {
+    std::string bad;
+    EXPECT_FALSE(play_line(l, &bad).empty()) << l;
+  }
 }
 
 // Without a single line that parses, or without the file, no book is written, and one written

@@ -131,21 +131,34 @@ class Reader {
     return false;
   }
 
+  // A line too long to read: the game it stands in is left out, or the line is named alone.
+  void too_long(long offset) {
+    if (game_.open) {
+      if (game_.error.empty()) game_.error = "line too long";
+      return;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "%s:%d: line too long", path_, line_number(starts_, offset));
+    out_->problems.push_back(text);
+  }
+
   void run(FILE* f) {
     starts_ = line_starts(f);
     static char line[PGN_LINE_SIZE];
     long offset = std::ftell(f);
-    bool have = read_pgn_line(f, line, PGN_LINE_SIZE) != PGN_LINE_END;
-    while (have) {
+    int r = read_pgn_line(f, line, PGN_LINE_SIZE);
+    while (r != PGN_LINE_END) {
       bool next_ready = false;
-      if (line[0] == '[') tag(line, offset);
+      if (r == PGN_LINE_TOO_LONG) too_long(offset);
+      else if (line[0] == '[') tag(line, offset);
       else if (!blank_line(line)) next_ready = movetext(f, line, offset);
       if (next_ready) {
         offset = std::ftell(f) - long(std::strlen(line));
+        r = PGN_LINE_OK;
         continue;
       }
       offset = std::ftell(f);
-      have = read_pgn_line(f, line, PGN_LINE_SIZE) != PGN_LINE_END;
+      r = read_pgn_line(f, line, PGN_LINE_SIZE);
     }
     finish();
   }
