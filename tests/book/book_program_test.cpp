@@ -118,8 +118,7 @@ class ShippedBookProgram : public BookProgram {
  protected:
   void SetUp() override {
     BookProgram::SetUp();
-    for (const char* f : {"opening.bok", "eco.key", "lang.key"})
-      if (!fs::exists(program_path(f))) GTEST_SKIP() << "the build wrote no " << f << " (no eco.pgn)";
+    if (std::string missing = missing_shipped_book(); !missing.empty()) GTEST_SKIP() << missing;
   }
 };
 

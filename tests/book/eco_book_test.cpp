@@ -185,8 +185,7 @@ class ShippedBook : public BookTest {
  protected:
   void SetUp() override {
     BookTest::SetUp();
-    for (const char* f : {"opening.bok", "eco.key", "lang.key"})
-      if (!fs::exists(program_path(f))) GTEST_SKIP() << "the build wrote no " << f << " (no eco.pgn)";
+    if (std::string missing = missing_shipped_book(); !missing.empty()) GTEST_SKIP() << missing;
   }
   static std::string shipped(const char* name) {
     std::ifstream in(program_path(name), std::ios::binary);
