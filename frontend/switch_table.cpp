@@ -12,11 +12,11 @@
 #include "book_commands.h"
 #include "command_loop.h"
 #include "pending_commands.h"
+#include "screen_listing.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
-#include "screen_listing.h"
 
 int swre = 1;
 int flip;

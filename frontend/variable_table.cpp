@@ -10,9 +10,9 @@
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "edition.h"
-#include "screen_listing.h"
 #include "eval/eval_vars.h"
 #include "eval/material_table.h"
+#include "screen_listing.h"
 #include "search/search_vars.h"
 #include "switch_table.h"
 

@@ -1,7 +1,8 @@
 // make_eco_book ECO_PGN DIR: writes the opening book "opening.bok" and the key files "eco.key"
-// (ECO code) and "lang.key" (opening name) from a PGN file of named openings into DIR. A game that does not parse is named on standard error and left out; each
-// file is written whole or not at all. A missing input or one without any line writes nothing
-// and still ends with 0, so the build goes on without a book.
+// (ECO code) and "lang.key" (opening name) from a PGN file of named openings into DIR. A game
+// that does not parse is named on standard error and left out; each file is written whole or not
+// at all. A missing input or one without any line writes nothing and still ends with 0, so the
+// build goes on without a book.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     remove_outputs(dir);
     return 0;
   }
-  for (const std::string& p : eco.problems) std::fprintf(stderr, "make_eco_book: %s: left out of the book\n", p.c_str());
+  for (const std::string& p : eco.problems)
+    std::fprintf(stderr, "make_eco_book: %s: left out of the book\n", p.c_str());
   if (eco.lines.empty()) {
     std::fprintf(stderr, "make_eco_book: no line of %s parses: no opening book written\n", source);
     remove_outputs(dir);
