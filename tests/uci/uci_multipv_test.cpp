@@ -73,7 +73,7 @@ struct Session {
   std::unique_ptr<Child> engine;
   explicit Session(const std::vector<std::string>& setup = {}, const std::string& rc = "") {
     if (!rc.empty()) dir.write("mirkol.rc", rc);
-    engine = std::make_unique<Child>(program_path("MirkolUCI"), std::vector<std::string>{}, dir.path.string());
+    engine = std::make_unique<Child>(program_path("MirkolUCI"), std::vector<std::string>{"-b", "aus"}, dir.path.string());
     send("uci");
     lines_until(*engine, "uciok", WAIT_MS);
     for (const std::string& l : setup) send(l);

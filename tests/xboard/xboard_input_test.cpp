@@ -54,7 +54,7 @@ class LineDuringTheSearch : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineDuringTheSearch, NeverCostsTheMove) {
   const LineCase& c = GetParam();
   TempDir dir;
-  Child engine(program_path("MirkolUCI"), {}, dir.path.string());
+  Child engine(program_path("MirkolUCI"), {"-b", "aus"}, dir.path.string());
   engine.send(std::string("xboard\nprotover 2\nnew\n") + (c.thinking_at_start ? "post\n" : "nopost\n") +
               "level 40 1 0\ntime 6000\notim 6000\ne2e4\n");
   auto sent = Clock::now();
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A line of 100000 characters during the search: the engine moves and answers the next ping.
 TEST(LineDuringTheSearch, OverlongLineCostsNothing) {
   TempDir dir;
-  Child engine(program_path("MirkolUCI"), {}, dir.path.string());
+  Child engine(program_path("MirkolUCI"), {"-b", "aus"}, dir.path.string());
   engine.send("xboard\nprotover 2\nnew\npost\nlevel 40 1 0\ntime 6000\notim 6000\ne2e4\n");
   std::vector<std::string> seen;
   ASSERT_TRUE(read_until(engine, is_thinking, seen));
@@ -113,7 +113,7 @@ TEST(LineDuringTheSearch, OverlongLineCostsNothing) {
 // "?" ends a search of a minute and more at once, with a move.
 TEST(Xboard, QuestionMarkMovesAtOnce) {
   TempDir dir;
-  Child engine(program_path("MirkolUCI"), {}, dir.path.string());
+  Child engine(program_path("MirkolUCI"), {"-b", "aus"}, dir.path.string());
   engine.send("xboard\nprotover 2\nnew\npost\nlevel 40 60 0\ntime 360000\notim 360000\ne2e4\n");
   std::vector<std::string> seen;
   ASSERT_TRUE(read_until(engine, is_thinking, seen));
@@ -140,7 +140,7 @@ TEST_P(EndOfInput, EndsTheSearchAndTheProgram) {
   const EndCase& c = GetParam();
   TempDir dir;
   dir.write("mirkol.rc", "logfile=true\n");
-  Child engine(program_path("MirkolUCI"), {}, dir.path.string());
+  Child engine(program_path("MirkolUCI"), {"-b", "aus"}, dir.path.string());
   engine.send(std::string("xboard\nprotover 2\npost\n") + c.lines);
   std::vector<std::string> seen;
   ASSERT_TRUE(read_until(engine, c.after_move ? is_move : is_thinking, seen));
@@ -181,7 +181,7 @@ TEST(Xboard, ProtoverGetsTheFeatures) {
 // reports its root moves whenever their count changes, and "." gets the real figures.
 TEST(Xboard, AnalysisReportsInCentiseconds) {
   TempDir dir;
-  Child engine(program_path("MirkolUCI"), {}, dir.path.string());
+  Child engine(program_path("MirkolUCI"), {"-b", "aus"}, dir.path.string());
   engine.send("xboard\nprotover 2\nnew\npost\nanalyze\n");
   auto started = Clock::now();
   std::string line;
