@@ -170,7 +170,9 @@ void start_record() {
   nodes = 0;
   total_time = 0;
   m_total_time = -1;
-  set_level(level);
+  // Row 0 holds the interface's clock; with the clock off (a fixed time per move that no row
+  // holds, or a node limit) the last game's setting goes on.
+  if (level != 0 || time_control_on) set_level(level);
   check_draw();
   zugnr = 1;
   game_end = 1;
