@@ -8,7 +8,7 @@
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "board/board.h"
-#include "command_loop.h"
+#include "commands/command_loop.h"
 #include "epd_kit.h"
 #include "tables/tb_probe.h"
 

@@ -1,0 +1,390 @@
+#include "commands/command_loop.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/display_hooks.h"
+#include "base/game_record.h"
+#include "base/key_input.h"
+#include "base/log_streams.h"
+#include "base/move_text.h"
+#include "base/run_flags.h"
+#include "board/board.h"
+#include "board/game_moves.h"
+#include "board/search_data.h"
+#include "clock/time_control.h"
+#include "commands/command_table.h"
+#include "commands/switch_table.h"
+#include "commands/variable_table.h"
+#include "input/move_entry.h"
+#include "input/pondering.h"
+#include "notation/notation_san.h"
+#include "search/hash_table.h"
+#include "search/search_driver.h"
+#include "search/search_limits.h"
+#include "shared/edition_hooks.h"
+#include "shared/game_state.h"
+#include "shared/run_mode.h"
+#include "system/console.h"
+#include "system/files.h"
+#include "system/input_reader.h"
+#include "system/input_thread.h"
+#include "system/terminal.h"
+#include "worker/worker_link.h"
+
+int keylen;
+int keyline_done;
+char ics_line[INPUT_LINE_SIZE + 1];
+char command_word[INPUT_LINE_SIZE];
+char prompt_text[PROMPT_SIZE];
+int screen_lines;
+char summary_line[SUMMARY_LINE_SIZE];
+int input_line_length;
+
+namespace {
+
+constexpr int KEYBUFFER_CHARS = 254;  // keybuffer holds this many characters and its end
+constexpr int BACKSPACE = 8;
+
+char input_line[INPUT_LINE_SIZE];
+int last_key;
+
+[[noreturn]] void end_of_input() {
+  log_printf("status fgets ist NULL, exit\n");
+  std::exit(-1);
+}
+
+
+// A line of standard input, or of the source an edition puts in its place.
+void read_stdin_line(char* out, int size) {
+  if (edition_hooks.read_line(out, size)) {
+    input_line_length = int(std::strlen(out));
+    return;
+  }
+  input_line_length = input_read_line(out, size);
+  if (input_line_length < 0) end_of_input();
+}
+
+// A line from the command file (echoed) or from standard input.
+void read_command_line(char* out, int size) {
+  key_mode_leave();
+  if (cmd_input && cmd_input != stdin) {
+    if (read_bounded_line(cmd_input, out, size, &input_line_length)) {
+      std::printf("%s\n", out);
+      std::fflush(stdout);
+      return;
+    }
+    std::fclose(cmd_input);
+    cmd_input = stdin;
+  }
+  read_stdin_line(out, size);
+}
+
+bool reading_stdin() { return !cmd_input || cmd_input == stdin; }
+
+// While the opponent thinks, the ponder search runs until a line was typed; the line then
+// comes from keybuffer, completed from the input when the search did not gather all of it.
+void read_while_pondering(char* out, int size) {
+  if (!keybuffer[0]) {
+    keylen = 0;
+    display_hooks.show_keyline();
+    if (smp_processes > 1 && worker_resync) sync_worker();
+    int r = search();
+    if (r >= 0) {
+      stop_analysis();
+      stop_pondering();
+      log_printf("gi: search vorzeitig fertig!\n");
+    } else {
+      log_printf("gi: search vorzeitig fertig < 0\n");
+    }
+    worker_resync = 0;
+  }
+  int raw_length = int(std::strlen(keybuffer));
+  if (!keyline_done) {
+    char rest[KEYBUFFER_CHARS + 1];
+    read_stdin_line(rest, sizeof rest);
+    size_t have = std::strlen(keybuffer);
+    raw_length += input_line_length;
+    std::snprintf(keybuffer + have, KEYBUFFER_CHARS + 1 - have, "%s", rest);
+  }
+  std::snprintf(out, size_t(size), "%s", keybuffer);
+  input_line_length = raw_length;
+  keybuffer[0] = 0;
+  keylen = 0;
+}
+
+const char* skip_blanks(const char* p) {
+  while (*p && std::isspace(static_cast<unsigned char>(*p))) p++;
+  return p;
+}
+
+// Copies the first word of text into out (size bytes); false when there is none.
+bool first_word(const char* text, char* out, int size) {
+  const char* p = skip_blanks(text);
+  int n = 0;
+  while (p[n] && !std::isspace(static_cast<unsigned char>(p[n]))) n++;
+  if (n == 0) return false;
+  if (n > size - 1) n = size - 1;
+  std::memcpy(out, p, size_t(n));
+  out[n] = 0;
+  return true;
+}
+
+// An integer at the start of text, as the scan format %d or %ld reads it; out of range clamped.
+bool scan_number(const char* text, long lo, long hi, long* out) {
+  const char* p = skip_blanks(text);
+  bool neg = *p == '-';
+  if (*p == '-' || *p == '+') p++;
+  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  long v = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*p)); p++) {
+    int d = *p - '0';
+    if (v > (hi - d) / 10) v = hi; else v = v * 10 + d;
+  }
+  v = neg ? -v : v;
+  *out = v < lo ? lo : v > hi ? hi : v;
+  return true;
+}
+
+// Puts the line into out by the format; false when it does not fit.
+bool accept_line(const char* line, const char* format, void* out, int maxlen) {
+  if (std::strcmp(format, "any") == 0) return true;
+  if (std::strcmp(format, "all") == 0) {
+    if (out && maxlen > 0) std::snprintf(static_cast<char*>(out), size_t(maxlen), "%s\n", line);
+    return true;
+  }
+  if (std::strcmp(format, "%s") == 0) return out && maxlen > 0 && first_word(line, static_cast<char*>(out), maxlen);
+  long v;
+  if (std::strcmp(format, "%d") == 0) {
+    if (!scan_number(line, -2147483647L - 1, 2147483647L, &v)) return false;
+    *static_cast<int*>(out) = int(v);
+    return true;
+  }
+  if (std::strcmp(format, "%ld") == 0) {
+    if (!scan_number(line, -2147483647L - 1, 2147483647L, &v)) return false;
+    *static_cast<long*>(out) = v;
+    return true;
+  }
+  return false;
+}
+
+void ring_bell_outside_protocol() {
+  if (!protocol_mode) display_hooks.ring_bell();
+}
+
+constexpr MOVE NO_MOVE_TYPED = (NO_SQUARE << 24) | (NO_SQUARE << 16);
+
+bool move_typed(MOVE m) { return move_from(m) != move_to(m); }
+
+// A coordinate move, else a SAN move; the empty move when the word is neither.
+MOVE parse_move(char* word) {
+  MOVE m;
+  coord_to_intern(word, &m);
+  if (move_from(m) < 64) return m;
+  norm_castling(word);
+  san_to_intern(word, &m);
+  return m ? m : NO_MOVE_TYPED;
+}
+
+// Fritz mode after a take-back: re-sent moves equal to the record only advance the game.
+// True when a line that is no such move stopped the replay; it waits in command_word.
+bool fritz_replay() {
+  bool stopped = false;
+  while (zugnr < match_end && zugnr <= MAX_PARTIEZUEGE) {
+    ICS_input("", "%s", command_word, sizeof command_word);
+    MOVE m;
+    coord_to_intern(command_word, &m);
+    if (move_from(m) < 64 && move_to(m) < 64 && movcmp(&m, &game_moves[zugnr]) == 0) {
+      zugnr++;
+      continue;
+    }
+    stopped = true;
+    break;
+  }
+  board = game_boards[zugnr - 1];
+  init_db();
+  if (stopped) {
+    match_end = zugnr;
+    if (!inpb) {
+      gen_game_moves();
+      count_move_squares();
+    }
+  }
+  return stopped;
+}
+
+// Takes the pending line caught during a search; false when there is none to take.
+bool take_pending_line() {
+  if (!got_key_during_search && !keys_during_search[0]) return false;
+  log_printf("got_key_during_search <%c> <%s>\n", got_key_during_search ? got_key_during_search : ' ',
+             keys_during_search);
+  bool taken = keys_during_search[0] != '.' && first_word(keys_during_search, command_word, sizeof command_word);
+  if (taken && protocol_mode) std::snprintf(ics_line, sizeof ics_line, "%s\n", keys_during_search);
+  keys_during_search[0] = 0;
+  got_key_during_search = 0;
+  return taken;
+}
+
+// A dialog would take the interface's next lines as its answers: in a protocol mode reading
+// standard input the command only says that it works at the console.
+bool refused_dialog(bool asks) {
+  if (!asks || !protocol_mode || !reading_stdin()) return false;
+  char text[INPUT_LINE_SIZE + 32];
+  std::snprintf(text, sizeof text, "%s: nur im Konsolenmodus", command_word);
+  show_and_log_line(text);
+  return true;
+}
+
+enum class Dispatch { NEXT, RETURN_NOW, SKIP_TO_END };
+
+// Steps 5 to 8: runs the word in command_word.
+Dispatch dispatch_word(MOVE* move) {
+  display_hooks.show_message("");
+  if (screen_lines) clear_eos();
+  screen_lines = 0;
+  if (!command_word[0] || command_word[0] == '!' || command_word[0] == ';') return Dispatch::SKIP_TO_END;
+  cut_newline(command_word);
+  int row = find_command(command_word);
+  if (row >= 0) {
+    const COMMAND_ENTRY& c = command_row(row);
+    got_key_during_search = 0;
+    if (refused_dialog(asks_in_protocol_mode(c))) return Dispatch::NEXT;
+    if (c.stop_pondering && inpb) stop_pondering();
+    c.handler();
+    return c.ends_loop ? Dispatch::RETURN_NOW : Dispatch::NEXT;
+  }
+  if ((row = find_switch(command_word)) >= 0) {
+    got_key_during_search = 0;
+    if (refused_dialog(edition_switch(row)->asks)) return Dispatch::NEXT;
+    toggle_switch(row);
+    bool pb = std::strncmp(command_word, "pb", 2) == 0;
+    if (pb && out_of_book && PV_len[0] > 0) {
+      if (permbrain) {
+        start_ponder();
+        keybuffer[0] = 0;
+      } else {
+        stop_pondering();
+      }
+    }
+    if (edition_switch(row)->stop_pondering && inpb && !pb) stop_pondering();
+    return Dispatch::NEXT;
+  }
+  if ((row = find_variable(command_word)) >= 0) {
+    got_key_during_search = 0;
+    if (refused_dialog(true)) return Dispatch::SKIP_TO_END;
+    ask_variable(row, "Gib Wert:");
+    return Dispatch::SKIP_TO_END;
+  }
+  *move = parse_move(command_word);
+  return Dispatch::NEXT;
+}
+
+}  // namespace
+
+void append_summary(const char* text) {
+  if (std::strlen(summary_line) + std::strlen(text) < SUMMARY_LINE_SIZE)
+    std::strncat(summary_line, text, SUMMARY_LINE_SIZE - std::strlen(summary_line) - 1);
+}
+
+void ICS_input(const char* prompt, const char* format, void* out, int maxlen) {
+  ics_line[0] = 0;
+  keyline_done = 0;
+  bool any = std::strcmp(format, "any") == 0;
+  for (;;) {
+    if (prompt) {
+      if (any && out) {
+        std::fputs(prompt, stdout);
+        std::fflush(stdout);
+      } else {
+        display_hooks.show_prompt(prompt);
+      }
+    }
+    if (inpb && !uci_mode && reading_stdin()) read_while_pondering(input_line, sizeof input_line);
+    else read_command_line(input_line, sizeof input_line);
+    if (accept_line(input_line, format, out, maxlen)) break;
+    ring_bell_outside_protocol();
+    log_printf("*** TEMP= <%s>, *temp= %#x, Format =%c%s\n", input_line, unsigned(static_cast<unsigned char>(input_line[0])),
+               format[0] == '%' ? '%' : ' ', format);
+  }
+  if (protocol_mode) {
+    std::snprintf(ics_line, sizeof ics_line, "%s\n", input_line);
+    log_printf("ICS_input: %s\n", input_line);
+  }
+}
+
+long ask_number(const char* prompt, long lo, long hi) {
+  long v = lo - 1;
+  do ICS_input(prompt, "%ld", &v, sizeof v);
+  while (v < lo || v > hi);
+  return v;
+}
+
+int edit_keyline() {
+  int edition_line = edition_hooks.edit_keyline();
+  if (edition_line >= 0) return edition_line;
+  while (key_available()) {
+    int c = read_key();
+    if (c < 0) return 0;  // the end of input: the next read ends the program
+    bool after_cr = last_key == '\r' && c == '\n';
+    last_key = c;
+    if (after_cr) continue;
+    if (c == '\r' || c == '\n' || (c == ' ' && keylen == 0)) {
+      if (c == ' ') keybuffer[keylen++] = 'G';
+      keybuffer[keylen] = 0;
+      keylen = 0;
+      keyline_done = 1;
+      display_hooks.show_keyline();
+      return 1;
+    }
+    if (c == BACKSPACE) {
+      if (keylen > 0) {
+        keybuffer[--keylen] = ' ';
+        keybuffer[keylen + 1] = 0;
+        display_hooks.show_keyline();
+        keybuffer[keylen] = 0;
+        display_hooks.show_keyline();
+      }
+      continue;
+    }
+    if (std::isprint(c) && keylen < KEYBUFFER_CHARS) {
+      keybuffer[keylen++] = char(c);
+      keybuffer[keylen] = 0;
+      display_hooks.show_keyline();
+    }
+  }
+  return 0;
+}
+
+void command_loop(MOVE* move) {
+  *move = NO_MOVE_TYPED;
+  for (;;) {
+    bool replayed_line = false;
+    // 1. Fritz replay after a take-back.
+    if (fritz_mode && !inpb && !swre && zugnr < match_end) replayed_line = fritz_replay();
+    if (!replayed_line) {
+      // 2. The legal moves of the game position.
+      if (!inpb) {
+        gen_game_moves();
+        count_move_squares();
+      }
+      // 3. The prompt.
+      std::snprintf(prompt_text, sizeof prompt_text, "Dein %d. Zug%s: ", (inpb ? zugnr : zugnr + 1) / 2 + Zugnr_Offset,
+                    operator_time ? " oder Zeitkorrektur" : "");
+      keyline_done = 0;
+      // 4. The pending line first.
+      if (!take_pending_line()) ICS_input(prompt_text, "%s", command_word, sizeof command_word);
+    }
+    Dispatch d = dispatch_word(move);
+    if (d == Dispatch::RETURN_NOW) return;
+    if (d == Dispatch::NEXT) {
+      got_key_during_search = 0;
+      if (autoana && !swre) break;
+    }
+    if (!move_typed(*move) && go_moves == 0) continue;
+    break;
+  }
+  display_hooks.show_book_moves(nullptr, 0);
+  got_key_during_search = 0;
+}

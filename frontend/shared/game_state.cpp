@@ -1,0 +1,44 @@
+#include "shared/game_state.h"
+
+#include "board/search_data.h"
+#include "search/search_limits.h"
+
+MOVE game_moves[MAX_PARTIEZUEGE + 1];
+int32_t move_records[MAX_PARTIEZUEGE + 1][MOVE_RECORD_WORDS];
+int32_t current_move_record[MOVE_RECORD_WORDS];
+int game_end;
+int match_end;
+BOARD start_board;
+int colcmp = 1;
+int Partieende;
+int leave_game;
+int new_game_request;
+int go_moves;
+int result_reported;
+char result_text[RESULT_TEXT_SIZE];
+int new_game_value;
+int remis_agreed;
+int opponent_is_computer;
+
+int m_total_time = -1;
+int new_m_total_time = -1;
+int engine_move_start;
+int opp_move_start;
+int engine_clock_running;
+int game_start_time;
+
+int last_book_zugnr;
+MOVE ponder_move;
+MOVE opp_move;
+int opp_move_pending = 1;
+int full_setup_pending = 1;
+
+uint8_t from_counts[64], to_counts[64];
+
+void mate_search_step(int plies) {
+  if (!mate_search) return;
+  maxply += plies;
+  if (maxply < 1) maxply = 1;
+  if (maxply > MAX_PLY) maxply = MAX_PLY;
+  max_it = maxply;
+}
