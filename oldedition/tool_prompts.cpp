@@ -7,8 +7,8 @@
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "board/board.h"
-#include "commands/command_loop.h"
 #include "files/pgn_reader.h"
+#include "input/line_input.h"
 #include "shared/edition_hooks.h"
 #include "shared/game_state.h"
 

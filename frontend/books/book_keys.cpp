@@ -17,7 +17,7 @@
 #include "books/book_lookup.h"
 #include "books/book_text.h"
 #include "books/opening_book.h"
-#include "commands/command_loop.h"
+#include "input/line_input.h"
 #include "notation/fen_epd.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "base/log_streams.h"
 #include "clock/level_table.h"
 #include "clock/time_control.h"
-#include "commands/command_loop.h"
 #include "commands/switch_table.h"
 #include "commands/variable_table.h"
 #include "files/file_commit.h"

@@ -10,13 +10,13 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "books/book_commands.h"
-#include "commands/command_loop.h"
 #include "commands/pending_commands.h"
 #include "console/screen_listing.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
+#include "suites/test_summary.h"
 
 int flip;
 int swbook;

@@ -8,13 +8,14 @@
 #include "base/types.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "commands/command_loop.h"
 #include "commands/edition.h"
 #include "commands/switch_table.h"
 #include "console/screen_listing.h"
 #include "eval/eval_vars.h"
 #include "eval/material_table.h"
+#include "input/line_input.h"
 #include "search/search_vars.h"
+#include "suites/test_summary.h"
 
 namespace {
 

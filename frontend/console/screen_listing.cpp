@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "base/display_hooks.h"
-#include "commands/command_loop.h"
 #include "console/display_parts.h"
+#include "input/line_input.h"
 #include "shared/screen_text.h"
 #include "system/console.h"
+
+int screen_lines;
 
 namespace {
 

@@ -6,6 +6,8 @@
 // with a wait after every fixed number of them.
 #pragma once
 
+extern int screen_lines;  // listing lines that a command left on the screen
+
 // Starts a listing. page_lines: the lines between two waits without the screen form (0: no
 // waits there).
 void listing_begin(int page_lines);

@@ -10,7 +10,7 @@
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
-#include "commands/command_loop.h"
+#include "input/line_input.h"
 #include "notation/fen_epd.h"
 #include "notation/notation_san.h"
 #include "search/search_limits.h"

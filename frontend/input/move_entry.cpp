@@ -5,7 +5,7 @@
 
 #include "base/move_text.h"
 #include "board/game_moves.h"
-#include "commands/command_loop.h"
+#include "input/line_input.h"
 #include "shared/game_state.h"
 
 int promotion_prompt_off;

@@ -8,7 +8,7 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "board/game_moves.h"
-#include "commands/command_loop.h"
+#include "input/line_input.h"
 #include "input/move_entry.h"
 #include "notation/epd_file.h"
 #include "notation/fen_epd.h"

@@ -6,7 +6,7 @@
 
 #include "base/game_record.h"
 #include "board/search_data.h"
-#include "commands/command_loop.h"
+#include "input/line_input.h"
 #include "positions/position_check.h"
 
 namespace {

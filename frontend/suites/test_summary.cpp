@@ -14,7 +14,6 @@
 #include "board/board.h"
 #include "board/search_data.h"
 #include "clock/time_control.h"
-#include "commands/command_loop.h"
 #include "eval/pawn_hash.h"
 #include "game/engine_move.h"
 #include "notation/target_moves.h"
@@ -32,6 +31,7 @@ int position_number;
 int position_points = 1;
 char position_label[POSITION_LABEL_SIZE] = "    ";
 int solve_time;
+char summary_line[SUMMARY_LINE_SIZE];
 
 namespace {
 
@@ -143,6 +143,11 @@ void close_summary() {
 }
 
 }  // namespace
+
+void append_summary(const char* text) {
+  if (std::strlen(summary_line) + std::strlen(text) < SUMMARY_LINE_SIZE)
+    std::strncat(summary_line, text, SUMMARY_LINE_SIZE - std::strlen(summary_line) - 1);
+}
 
 void drop_summary() {
   if (summary_file) close_summary();

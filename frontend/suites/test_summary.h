@@ -4,12 +4,14 @@
 #include <cstdio>
 
 constexpr int POSITION_LABEL_SIZE = 5;  // four characters and the end
+constexpr int SUMMARY_LINE_SIZE = 132;  // summary_line stays below this
 
 extern FILE* summary_file;  // none while no summary is open
 extern int position_number;
 extern int position_points;                      // points the test position can give, 1 by default
 extern char position_label[POSITION_LABEL_SIZE];  // four blanks until a label was taken
 extern int solve_time;                           // seconds the engine needed for the solution
+extern char summary_line[SUMMARY_LINE_SIZE];      // the settings changed, for the header's "Modif." line
 
 // Opens the summary and writes its header; none after "can't open %s".
 FILE* open_summary();
@@ -20,5 +22,7 @@ void summary_keep_root_moves(int searched, int legal);
 void summary_position_line();
 // The totals when the game is left; closes the summary.
 void summary_totals();
+// Appends text to summary_line when the result stays below SUMMARY_LINE_SIZE characters.
+void append_summary(const char* text);
 // Closes a summary still open (the switch went off before its totals), without totals.
 void drop_summary();

@@ -12,7 +12,7 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "board/search_data.h"
-#include "commands/command_loop.h"
+#include "input/line_input.h"
 #include "search/search_output.h"
 #include "system/input_thread.h"
 

@@ -10,7 +10,7 @@
 #include "autoplay.h"
 #include "book_tools_support.h"
 #include "clock/time_control.h"
-#include "commands/command_loop.h"
+#include "input/line_input.h"
 #include "search/search_limits.h"
 #include "shared/edition_hooks.h"
 #include "shared/game_state.h"

@@ -9,7 +9,6 @@
 #include "base/value_text.h"
 #include "board/board.h"
 #include "board/search_data.h"
-#include "commands/command_loop.h"
 #include "edition_support.h"
 #include "epd_glue.h"
 #include "epd_kit.h"

@@ -8,7 +8,6 @@
 #include "board/board.h"
 #include "board/draw_tests.h"
 #include "board/search_data.h"
-#include "commands/command_loop.h"
 #include "engine_test_support.h"
 #include "notation/fen_epd.h"
 #include "notation/target_moves.h"

@@ -11,7 +11,6 @@
 #include "board/board.h"
 #include "board/search_data.h"
 #include "clock/time_control.h"
-#include "commands/command_loop.h"
 #include "game/engine_move.h"
 #include "message_catcher.h"
 #include "notation/target_moves.h"
