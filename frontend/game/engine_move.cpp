@@ -1,7 +1,5 @@
 #include "game/engine_move.h"
 
-#include "startup/game_driver.h"
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -380,4 +378,16 @@ int computer_move() {
   }
   jntk = 0;
   return play_engine_move(played, cpu_search);
+}
+
+// A move line of the line protocols: move number, separator, coordinates ("1. e2e4", "1. ... e7e5").
+void print_ics_move(MOVE m, const char* separator) {
+  char coords[6], line[32];
+  coord_text(m, coords);
+  int number = (zugnr + 1) / 2;
+  std::snprintf(line, sizeof line, "%d.%s%s", number, separator, coords);
+  log_printf("Move->ICS: %s\n", line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+  ics_moveno = number;
 }

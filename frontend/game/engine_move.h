@@ -25,3 +25,5 @@ int computer_move();
 void uci_move_text(char* out, MOVE move);
 // Seconds from the start of the engine's move to the moment the best move was found.
 int best_move_time();
+// A move line of the line protocols: move number, separator, coordinates.
+void print_ics_move(MOVE m, const char* separator);

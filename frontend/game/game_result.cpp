@@ -1,4 +1,4 @@
-#include "startup/game_driver.h"
+#include "game/game_result.h"
 
 #include <cstdio>
 #include <cstring>

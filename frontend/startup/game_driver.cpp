@@ -17,6 +17,7 @@
 #include "commands/command_loop.h"
 #include "commands/switch_table.h"
 #include "game/engine_move.h"
+#include "game/game_result.h"
 #include "input/move_entry.h"
 #include "input/pondering.h"
 #include "notation/fen_epd.h"
@@ -311,16 +312,4 @@ void play_games() {
     end_of_game();
   } while (!quit_program);
   goodbye();
-}
-
-// A move line of the line protocols: move number, separator, coordinates ("1. e2e4", "1. ... e7e5").
-void print_ics_move(MOVE m, const char* separator) {
-  char coords[6], line[32];
-  coord_text(m, coords);
-  int number = (zugnr + 1) / 2;
-  std::snprintf(line, sizeof line, "%d.%s%s", number, separator, coords);
-  log_printf("Move->ICS: %s\n", line);
-  std::printf("%s\n", line);
-  std::fflush(stdout);
-  ics_moveno = number;
 }

@@ -1,21 +1,7 @@
-// The game driver: one game from set-up to its end, the draw test, the result texts and the
-// choice whether another game follows.
+// The game driver: games one after the other, and one game from set-up to its end.
 #pragma once
-
-#include "base/types.h"
 
 // Plays games one after the other until the program is to end, then says goodbye.
 void play_games();
 // Plays one game; returns when the game is left.
 void play_game();
-// Shows the result of the game and decides whether another one follows (quit_program).
-void end_of_game();
-// The game-level draw test: 1 when the game is drawn (Partieende set), else 0.
-int draw_test();
-// Prints this game's ICS result line once.
-void report_ics_result();
-// The work when a game is left: summary totals, the EPD answer, the main log closed.
-void finish_game();
-
-// A move line of the line protocols: move number, separator, coordinates.
-void print_ics_move(MOVE m, const char* separator);

@@ -11,6 +11,7 @@
 #include "clock/level_table.h"
 #include "clock/time_control.h"
 #include "commands/switch_table.h"
+#include "game/game_result.h"
 #include "input/line_input.h"
 #include "search/hash_table.h"
 #include "search/search_limits.h"
@@ -18,7 +19,6 @@
 #include "search/work_schedule.h"
 #include "shared/game_state.h"
 #include "shared/run_mode.h"
-#include "startup/game_driver.h"
 #include "uci/uci_options.h"
 #include "worker/worker_link.h"
 

@@ -31,7 +31,6 @@
 #include "search/hash_table.h"
 #include "shared/edition_hooks.h"
 #include "shared/run_mode.h"
-#include "startup/game_driver.h"
 
 namespace {
 
