@@ -16,7 +16,6 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "eg_root.h"
 #include "eg_scores.h"
 #include "eg_state.h"

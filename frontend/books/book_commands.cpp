@@ -12,7 +12,6 @@
 #include "board/search_data.h"
 #include "books/hash_book.h"
 #include "books/opening_book.h"
-#include "commands/switch_table.h"
 #include "input/line_input.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "board/make_move.h"
 #include "board/search_data.h"
 #include "books/book_image.h"
-#include "commands/switch_table.h"
+#include "books/opening_book.h"
 
 BOOK_ENTRY** book_chains[2];
 char book_text_name[BOOK_NAME_SIZE];

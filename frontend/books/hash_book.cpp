@@ -9,7 +9,6 @@
 #include "base/log_streams.h"
 #include "base/value_text.h"
 #include "books/opening_book.h"
-#include "commands/switch_table.h"
 #include "input/line_input.h"
 
 namespace {

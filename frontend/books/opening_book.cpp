@@ -11,12 +11,14 @@
 #include "books/book_keys.h"
 #include "books/book_text.h"
 #include "commands/edition.h"
-#include "commands/switch_table.h"
-#include "startup/rc_file.h"
 #include "system/files.h"
 
 int book_limit = NO_BOOK_LIMIT;
 int own_book_off;
+int swrepairbook;
+int swbook;
+int swbs, swbz, swbzh;
+int swbec = 1;
 
 namespace {
 

@@ -10,6 +10,11 @@ constexpr int BOOK_NAME_SIZE = 1024;   // longest book name, with its end
 
 extern int book_limit;    // no book is consulted below this material sum
 extern int own_book_off;  // the UCI handshake set OwnBook false: no book for the run
+extern int swrepairbook;  // write a corrected copy of the text book
+
+// Switch flags of the books.
+extern int swbook;  // book: opening book in use
+extern int swbs, swbz, swbzh, swbec;
 
 // The image name of a text book: the extension of the file-name part becomes ".bin", a name
 // without one gets ".bin" appended, and a text named "*.bin" gets ".bin" appended, so that it

@@ -10,7 +10,6 @@
 #include "base/run_flags.h"
 #include "board/board.h"
 #include "board/search_data.h"
-#include "commands/switch_table.h"
 #include "game/engine_move.h"
 #include "search/search_limits.h"
 #include "shared/edition_hooks.h"

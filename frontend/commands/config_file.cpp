@@ -7,6 +7,7 @@
 
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
+#include "books/opening_book.h"
 #include "clock/level_table.h"
 #include "clock/time_control.h"
 #include "commands/switch_table.h"

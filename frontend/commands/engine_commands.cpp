@@ -14,7 +14,6 @@
 #include "books/opening_book.h"
 #include "clock/level_table.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "eval/evaluate.h"
 #include "eval/pawn_hash.h"
 #include "input/line_input.h"

@@ -5,7 +5,6 @@
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
 #include "base/run_flags.h"
-#include "commands/switch_table.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"
 #include "shared/game_state.h"

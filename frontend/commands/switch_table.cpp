@@ -10,23 +10,20 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "books/book_commands.h"
+#include "books/opening_book.h"
 #include "commands/pending_commands.h"
+#include "console/display.h"
 #include "console/screen_listing.h"
+#include "search/diag_section.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
+#include "shared/game_state.h"
+#include "shared/run_mode.h"
 #include "suites/test_summary.h"
 
-int flip;
-int swbook;
-int swbs, swbz, swbzh;
-int swbec = 1;
-int swcomputer;
-int swmusik = 1;
-int swmono;
 int swrecapext = 1;
-int swsummary;
 int swmate = 1;
 
 namespace {

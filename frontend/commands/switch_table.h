@@ -24,17 +24,10 @@ const SWITCH_ENTRY* edition_switch(int k);
 // How many switches this edition has.
 int switch_count();
 
-// Switch flags kept by the front end (the others live with the modules that read them).
-extern int flip;        // BD, flip: board shown from Black's side
-extern int swbook;      // book: opening book in use
-extern int swbs, swbz, swbzh, swbec;
-extern int swcomputer;  // the opponent is a computer
-extern int swmusik;     // m: bell after the engine's move
-extern int swmono;
+// Switch flags that only the table and the configuration file read (the others live with the
+// modules that read them).
 extern int swrecapext;
-extern int swsummary;   // collect settings into summary_line
 extern int swmate;
-extern int swsmppv;
 
 // Row (of this edition's) of the switch named exactly word, or -1.
 int find_switch(const char* word);

@@ -9,12 +9,12 @@
 #include "board/material.h"
 #include "board/search_data.h"
 #include "commands/edition.h"
-#include "commands/switch_table.h"
 #include "console/screen_listing.h"
 #include "eval/eval_vars.h"
 #include "eval/material_table.h"
 #include "input/line_input.h"
 #include "search/search_vars.h"
+#include "shared/run_mode.h"
 #include "suites/test_summary.h"
 
 namespace {

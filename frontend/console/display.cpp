@@ -21,6 +21,10 @@
 #include "system/input_thread.h"
 #include "system/terminal.h"
 
+int flip;
+int swmusik = 1;
+int swmono;
+
 namespace {
 
 constexpr int TEXT_SIZE = 1024;

@@ -1,6 +1,11 @@
 // The engine program's display operations.
 #pragma once
 
+// Switch flags of the console display.
+extern int flip;     // BD, flip: board shown from Black's side
+extern int swmusik;  // m: bell after the engine's move
+extern int swmono;
+
 // Fills the display slots (and decides, once, whether the console screen is drawn).
 void install_display_hooks();
 // Clears the console screen unless a protocol mode is active.

@@ -6,7 +6,7 @@
 #include "base/game_record.h"
 #include "base/value_text.h"
 #include "board/search_data.h"
-#include "commands/switch_table.h"
+#include "console/display.h"
 #include "console/display_parts.h"
 #include "shared/machine_info.h"
 #include "shared/run_mode.h"

@@ -10,7 +10,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
+#include "console/display.h"
 #include "console/display_parts.h"
 #include "game/engine_move.h"
 #include "search/search_driver.h"

@@ -8,7 +8,6 @@
 #include "base/time_utils.h"
 #include "board/board.h"
 #include "board/search_data.h"
-#include "commands/switch_table.h"
 #include "console/display_parts.h"
 #include "search/diag_section.h"
 #include "search/status_lines.h"

@@ -18,7 +18,6 @@
 #include "board/search_data.h"
 #include "clock/level_table.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "files/file_commit.h"
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"

@@ -18,7 +18,6 @@
 #include "board/search_data.h"
 #include "books/opening_book.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "input/move_entry.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"

@@ -7,7 +7,6 @@
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "board/draw_tests.h"
-#include "commands/switch_table.h"
 #include "input/line_input.h"
 #include "search/search_limits.h"
 #include "shared/edition_hooks.h"

@@ -13,7 +13,6 @@
 #include "books/opening_book.h"
 #include "clock/time_control.h"
 #include "commands/engine_commands.h"
-#include "commands/switch_table.h"
 #include "input/pondering.h"
 #include "search/search_limits.h"
 #include "shared/edition_hooks.h"

@@ -17,7 +17,6 @@
 #include "board/search_data.h"
 #include "clock/time_control.h"
 #include "commands/engine_commands.h"
-#include "commands/switch_table.h"
 #include "input/line_input.h"
 #include "notation/epd_file.h"
 #include "notation/target_moves.h"
@@ -29,6 +28,7 @@
 #include "search/search_limits.h"
 #include "shared/edition_hooks.h"
 #include "shared/game_state.h"
+#include "shared/run_mode.h"
 #include "suites/test_summary.h"
 
 namespace {

@@ -19,6 +19,7 @@ char result_text[RESULT_TEXT_SIZE];
 int new_game_value;
 int remis_agreed;
 int opponent_is_computer;
+int swcomputer;
 
 int m_total_time = -1;
 int new_m_total_time = -1;

@@ -40,6 +40,7 @@ extern char result_text[RESULT_TEXT_SIZE];  // result word of the xboard command
 extern int new_game_value;                  // the last value when "new" was typed
 extern int remis_agreed;                    // the game was left by the command remis
 extern int opponent_is_computer;            // the last name command named a computer
+extern int swcomputer;                      // switch computer: the next name command names a computer
 
 // The opponent's clock (seconds).
 extern int m_total_time;       // -1 = not started

@@ -2,6 +2,7 @@
 
 int pb_allowed = 1;
 int grafikmodus;
+int swsummary;
 
 char book_name[NAME_SIZE];
 const char* epd_file_name;

@@ -12,6 +12,7 @@
 // Run-mode flags (0 or 1).
 extern int pb_allowed;     // pondering may be switched on in the line modes
 extern int grafikmodus;    // graphics mode of the console display
+extern int swsummary;      // switch summary: the games are test positions, summed up in the summary
 
 // Start-up settings.
 constexpr int NAME_SIZE = 1024;

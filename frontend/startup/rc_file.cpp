@@ -1,5 +1,6 @@
 #include "startup/rc_file.h"
 
+#include "books/opening_book.h"
 #include "system/files.h"
 
 #include <cctype>
@@ -12,8 +13,6 @@
 #include "base/log_streams.h"
 #include "shared/log_files.h"
 #include "shared/run_mode.h"
-
-int swrepairbook;
 
 namespace {
 

@@ -1,8 +1,6 @@
 // The start-up file "mirkol.rc": one key, an equals sign and a value a line.
 #pragma once
 
-extern int swrepairbook;  // write a corrected copy of the text book
-
 // Reads "mirkol.rc" (as named, then in the program's directory); values given on the
 // command line win.
 void read_rc_file();

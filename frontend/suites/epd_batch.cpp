@@ -12,7 +12,6 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "game/engine_move.h"
 #include "input/line_input.h"
 #include "notation/epd_file.h"

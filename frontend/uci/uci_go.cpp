@@ -17,7 +17,6 @@
 #include "board/search_data.h"
 #include "clock/level_table.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "input/line_input.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"

@@ -14,7 +14,7 @@
 #include "board/draw_tests.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
-#include "commands/switch_table.h"
+#include "books/opening_book.h"
 #include "input/line_input.h"
 #include "input/move_entry.h"
 #include "notation/fen_epd.h"

@@ -14,8 +14,6 @@
 #include "book_support.h"
 #include "books/book_text.h"
 #include "books/opening_book.h"
-#include "commands/switch_table.h"
-#include "startup/rc_file.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "book_support.h"
 #include "books/hash_book.h"
 #include "books/opening_book.h"
-#include "commands/switch_table.h"
 #include "search/search_driver.h"
 
 namespace {

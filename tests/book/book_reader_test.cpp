@@ -10,7 +10,7 @@
 #include "board/board.h"
 #include "book_support.h"
 #include "books/book_text.h"
-#include "commands/switch_table.h"
+#include "books/opening_book.h"
 #include "shared/game_state.h"
 
 namespace {

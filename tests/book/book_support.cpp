@@ -20,12 +20,10 @@
 #include "books/book_text.h"
 #include "books/hash_book.h"
 #include "books/opening_book.h"
-#include "commands/switch_table.h"
 #include "engine_test_support.h"
 #include "search/search_driver.h"
 #include "shared/game_state.h"
 #include "shared/run_mode.h"
-#include "startup/rc_file.h"
 
 namespace {
 

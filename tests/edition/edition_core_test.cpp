@@ -21,7 +21,6 @@
 #include "commands/command_table.h"
 #include "commands/config_file.h"
 #include "commands/edition.h"
-#include "commands/switch_table.h"
 #include "commands/variable_table.h"
 #include "edition_support.h"
 #include "engine_test_support.h"

@@ -15,7 +15,6 @@
 #include "board/search_data.h"
 #include "clock/level_table.h"
 #include "commands/settings_commands.h"
-#include "commands/switch_table.h"
 #include "files/game_file.h"
 #include "files/game_listing.h"
 #include "game_support.h"
@@ -23,6 +22,7 @@
 #include "notation/fen_epd.h"
 #include "process_driver.h"
 #include "search/learn_file.h"
+#include "search/search_limits.h"
 #include "shared/game_state.h"
 #include "shared/run_mode.h"
 

@@ -13,7 +13,6 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "eg_display.h"
 #include "eg_front.h"
 #include "eg_root.h"
@@ -25,6 +24,7 @@
 #include "process_driver.h"
 #include "scripted_input.h"
 #include "search/search_driver.h"
+#include "search/search_limits.h"
 #include "search/search_output.h"
 #include "shared/run_mode.h"
 

@@ -11,7 +11,6 @@
 #include "clock/level_table.h"
 #include "clock/time_control.h"
 #include "commands/level_commands.h"
-#include "commands/switch_table.h"
 #include "game/engine_move.h"
 #include "input/line_input.h"
 #include "search/search_limits.h"

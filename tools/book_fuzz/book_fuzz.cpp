@@ -15,7 +15,7 @@
 #include "base/log_streams.h"
 #include "books/book_image.h"
 #include "books/book_text.h"
-#include "commands/switch_table.h"
+#include "books/opening_book.h"
 #include "perft_count.h"
 
 namespace {

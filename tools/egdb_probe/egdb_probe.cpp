@@ -17,7 +17,6 @@
 #include "board/engine_tables.h"
 #include "board/game_moves.h"
 #include "clock/time_control.h"
-#include "commands/switch_table.h"
 #include "eg_front.h"
 #include "eg_root.h"
 #include "eg_state.h"
@@ -25,6 +24,7 @@
 #include "input/move_entry.h"
 #include "notation/fen.h"
 #include "search/search_driver.h"
+#include "search/search_limits.h"
 #include "search/search_output.h"
 #include "setup/engine_setup.h"
 
