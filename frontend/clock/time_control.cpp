@@ -10,11 +10,9 @@
 #include "base/run_flags.h"
 #include "board/board.h"
 #include "board/search_data.h"
-#include "game/engine_move.h"
 #include "search/search_limits.h"
 #include "shared/edition_hooks.h"
 #include "shared/game_state.h"
-#include "uci/uci_go.h"
 
 int abstimlimit;
 int move_limit = 40;
@@ -31,6 +29,7 @@ int ics_avtime = 6000;
 int own_clock_cs;
 int opp_clock_cs;
 int new_total_time = -1;
+int uci_movetime_cs;
 int time_over_shown;
 
 namespace {
@@ -39,6 +38,8 @@ namespace {
 int to_int(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
 
 }  // namespace
+
+int best_move_time() { return best_found_time - move_start; }
 
 void compute_avtime(int used) {
   int m = (zugnr + 1) / 2;

@@ -17,6 +17,7 @@ extern int ics_avtime;      // centiseconds budgeted for the next move
 extern int own_clock_cs;    // the engine's remaining time as the interface reports it
 extern int opp_clock_cs;    // the opponent's
 extern int new_total_time;  // engine's clock total sent by an ICS, -1 none
+extern int uci_movetime_cs; // fixed time of UCI "go movetime" in centiseconds, 0 none
 
 // Books used seconds on the engine's clock and computes av_time and ics_avtime.
 void compute_avtime(int used);
@@ -24,5 +25,7 @@ void compute_avtime(int used);
 void set_search_clock();
 // The time bookkeeping after an engine move; real_secs is the move's wall-clock time.
 void book_engine_move(int real_secs, long cpu_now_ms, long cpu_start_ms, long cpu_search_ms);
+// Seconds from the start of the engine's move to the moment the best move was found.
+int best_move_time();
 // Whether the time-over message of this move is showing.
 extern int time_over_shown;

@@ -9,7 +9,6 @@
 #include "clock/time_control.h"
 #include "console/display.h"
 #include "console/display_parts.h"
-#include "game/engine_move.h"
 #include "search/search_limits.h"
 #include "shared/game_state.h"
 #include "system/console.h"

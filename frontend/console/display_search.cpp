@@ -16,6 +16,7 @@
 #include "search/search_driver.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
+#include "shared/game_state.h"
 #include "shared/run_mode.h"
 #include "shared/screen_text.h"
 #include "system/console.h"

@@ -22,7 +22,6 @@
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
 #include "input/line_input.h"
-#include "input/move_entry.h"
 #include "notation/fen_epd.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"

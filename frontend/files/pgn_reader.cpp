@@ -13,7 +13,6 @@
 #include "board/draw_tests.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
-#include "input/move_entry.h"
 #include "notation/fen_epd.h"
 #include "notation/notation_san.h"
 #include "shared/game_state.h"

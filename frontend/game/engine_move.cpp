@@ -30,17 +30,14 @@
 #include "shared/run_mode.h"
 #include "suites/test_summary.h"
 #include "tables/tb_probe.h"
+#include "uci/uci_options.h"
 #include "uci/uci_wait.h"
 #include "worker/worker_link.h"
 
 int resign_count;
-int move_start;
 int fritz_time_pending = -1;
 int last_engine_value;
 int first_iteration_value;
-int schummel;
-int uci_allow_ntb = 1;
-int uci_allow_bb = 1;
 int bbsearch0, bbpsearch0;
 long last_search_nodes;
 int ics_moveno;
@@ -256,8 +253,6 @@ void uci_move_text(char* out, MOVE move) {
   out[4] = (move & MV_PROMO) ? "qrnb"[move_promo_index(move)] : 0;  // interfaces expect lower case
   out[5] = 0;
 }
-
-int best_move_time() { return best_found_time - move_start; }
 
 int computer_move() {
   // 1.-3. Permissions, clocks.

@@ -6,13 +6,9 @@
 #include "search/search_limits.h"  // best_found_time, best_found_iteration
 
 extern int resign_count;          // engine moves in a row that met the resign condition
-extern int move_start;            // calendar seconds at the start of the move
 extern int fritz_time_pending;    // engine's clock total sent in Fritz mode, -1 none
 extern int last_engine_value;     // the last value after the engine's last move
 extern int first_iteration_value; // root value after iteration 1 of the last search
-extern int schummel;              // UCI option "Schummel"
-extern int uci_allow_ntb;         // UCI option "Use TableBases"
-extern int uci_allow_bb;          // UCI option "Use BitBases"
 extern int bbsearch0, bbpsearch0; // root bitbase flags beside the search's own
 extern long last_search_nodes;    // nodes of the engine's last search
 extern int ics_moveno;            // move number of the last line-protocol move
@@ -23,7 +19,5 @@ extern int ics_moveno;            // move number of the last line-protocol move
 int computer_move();
 // The move in UCI coordinates, with the promotion letter of "qrnb" (out holds 6 bytes).
 void uci_move_text(char* out, MOVE move);
-// Seconds from the start of the engine's move to the moment the best move was found.
-int best_move_time();
 // A move line of the line protocols: move number, separator, coordinates.
 void print_ics_move(MOVE m, const char* separator);

@@ -14,6 +14,7 @@
 #include "search/hash_table.h"
 #include "search/search_driver.h"
 #include "shared/edition_hooks.h"
+#include "shared/game_state.h"
 #include "shared/run_mode.h"
 #include "system/files.h"
 #include "system/input_reader.h"

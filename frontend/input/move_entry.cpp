@@ -47,8 +47,6 @@ int promotion_entry(int i, int index) {
 
 }  // namespace
 
-int irreversible_move(MOVE m) { return (m & MV_CAPTURE) || move_kind(m) == K_PAWN ? 1 : 0; }
-
 void count_move_squares() {
   std::memset(from_counts, 0, sizeof from_counts);
   std::memset(to_counts, 0, sizeof to_counts);

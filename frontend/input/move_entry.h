@@ -10,5 +10,3 @@ extern int promotion_prompt_off;  // promotions without a typed piece become que
 int find_legal_move(MOVE* move);
 // Counts the legal moves starting and ending on each square.
 void count_move_squares();
-// 1 when the move captures or moves a pawn.
-int irreversible_move(MOVE m);

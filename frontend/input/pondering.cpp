@@ -9,13 +9,11 @@
 #include "board/draw_tests.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
-#include "input/move_entry.h"
 #include "search/search_driver.h"
 #include "search/search_output.h"
 #include "shared/game_state.h"
 #include "shared/run_mode.h"
 #include "system/console.h"
-#include "worker/worker_link.h"
 
 void start_ponder() {
   if (PV_len[0] < 2 || zugnr >= MAX_PARTIEZUEGE) return;

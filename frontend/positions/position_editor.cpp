@@ -29,7 +29,6 @@
 #include "shared/edition_hooks.h"
 #include "shared/game_state.h"
 #include "shared/run_mode.h"
-#include "suites/test_summary.h"
 
 namespace {
 

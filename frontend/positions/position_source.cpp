@@ -5,11 +5,13 @@
 #include <initializer_list>
 
 #include "shared/run_mode.h"
-#include "suites/test_summary.h"
 #include "system/files.h"
 
 char pos_file_name[POS_NAME_SIZE];
 char collection_file[POS_NAME_SIZE] = "xxx";
+int position_number;
+int position_points = 1;
+char position_label[POSITION_LABEL_SIZE] = "    ";
 
 namespace {
 

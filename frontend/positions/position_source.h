@@ -6,9 +6,15 @@
 
 constexpr int POS_NAME_SIZE = 1024;  // names of position files, with the end
 constexpr int POS_LINE_SIZE = 2048;  // the part of a record line that is kept
+constexpr int POSITION_LABEL_SIZE = 5;  // four characters and the end
 
 extern char pos_file_name[POS_NAME_SIZE];    // the file the editor read the position from, "" typed
 extern char collection_file[POS_NAME_SIZE];  // the collection of the last titled position found
+
+// The test position: its number and label in the summary, and the points it can give.
+extern int position_number;
+extern int position_points;                      // 1 by default
+extern char position_label[POSITION_LABEL_SIZE];  // four blanks until a label was taken
 
 // Opens a position for reading, trying n, n + ".pos", "pos/" + n, "pos/" + n + ".pos", then the
 // same four names as titled positions in collections; then all of it again with '\' read as

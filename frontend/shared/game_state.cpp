@@ -24,6 +24,7 @@ int swcomputer;
 int m_total_time = -1;
 int new_m_total_time = -1;
 int engine_move_start;
+int move_start;
 int opp_move_start;
 int engine_clock_running;
 int game_start_time;
@@ -33,8 +34,11 @@ MOVE ponder_move;
 MOVE opp_move;
 int opp_move_pending = 1;
 int full_setup_pending = 1;
+int worker_resync;
 
 uint8_t from_counts[64], to_counts[64];
+
+int irreversible_move(MOVE m) { return (m & MV_CAPTURE) || move_kind(m) == K_PAWN ? 1 : 0; }
 
 void mate_search_step(int plies) {
   if (!mate_search) return;

@@ -46,6 +46,7 @@ extern int swcomputer;                      // switch computer: the next name co
 extern int m_total_time;       // -1 = not started
 extern int new_m_total_time;   // sent by an ICS, -1 = none
 extern int engine_move_start;
+extern int move_start;         // calendar seconds at the start of the engine's move
 extern int opp_move_start;
 extern int engine_clock_running;
 extern int game_start_time;
@@ -56,9 +57,12 @@ extern MOVE ponder_move;       // the expected reply being pondered
 extern MOVE opp_move;          // the opponent's move just entered
 extern int opp_move_pending;   // the opponent's move still has to be played
 extern int full_setup_pending; // Fritz mode: the next game does the full set-up
+extern int worker_resync;      // the game changed since it was last sent to the worker
 
 // Legal moves starting and ending on each square.
 extern uint8_t from_counts[64], to_counts[64];
 
+// 1 when the move captures or moves a pawn.
+int irreversible_move(MOVE m);
 // Mate search: both depth limits one ply less (after a move) or more.
 void mate_search_step(int plies);

@@ -28,7 +28,13 @@ extern int quit_program;              // ends the game loop
 
 // Tablebase and bitbase set-up (the rest in table_setup.h).
 extern char ntb_path2[NAME_SIZE];  // a second list, tried when the first finds nothing
+extern int uci_allow_ntb;          // UCI option "Use TableBases"
+extern int uci_allow_bb;           // UCI option "Use BitBases"
 extern int resign_margin;          // resign threshold (-64 per pawn), 0 = never
 extern char opponent_name[NAME_SIZE];
 extern int no_bell;                // no console bell (PATH contains "386MAX")
 extern int vt_spezial;             // console glyph set on (command grafik)
+
+// Registers the tablebases of ntb_path, else those of ntb_path2, which then becomes ntb_path;
+// tb_use is on when any were found.
+void init_ntb();

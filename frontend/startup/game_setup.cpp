@@ -23,6 +23,7 @@
 #include "files/game_file.h"
 #include "input/line_input.h"
 #include "notation/epd_file.h"
+#include "positions/position_source.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"

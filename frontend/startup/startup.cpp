@@ -93,20 +93,6 @@ void init_env() {
   edition_hooks.init_env_extras();
 }
 
-void init_ntb() {
-  if (!ntb_path[0]) {
-    tb_use = 0;
-    return;
-  }
-  set_tb_cache();
-  tb_men = register_tb_path(ntb_path);
-  if (tb_men == 0 && ntb_path2[0]) {
-    tb_men = register_tb_path(ntb_path2);
-    if (tb_men > 0) copy_text(ntb_path, ntb_path2, sizeof ntb_path);
-  }
-  if (tb_men > 0) tb_use = 1;
-}
-
 void intro() {
   std::printf("%s\t%s\t%s\n\t\tPress <Return> To Continue",
               "Dieses Programm versucht Schach zu spielen und kennt auch die\n",

@@ -3,7 +3,6 @@
 #pragma once
 
 void init_env();
-void init_ntb();
 void intro();
 void goodbye();
 void exit_handler();

@@ -18,6 +18,7 @@
 #include "notation/fen_epd.h"
 #include "notation/target_moves.h"
 #include "positions/position_check.h"
+#include "positions/position_source.h"
 #include "search/learn_file.h"
 #include "shared/edition_hooks.h"
 #include "shared/game_state.h"

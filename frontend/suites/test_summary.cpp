@@ -17,6 +17,7 @@
 #include "eval/pawn_hash.h"
 #include "game/engine_move.h"
 #include "notation/target_moves.h"
+#include "positions/position_source.h"
 #include "search/hash_table.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
@@ -27,9 +28,6 @@
 #include "suites/summary_scores.h"
 
 FILE* summary_file;
-int position_number;
-int position_points = 1;
-char position_label[POSITION_LABEL_SIZE] = "    ";
 int solve_time;
 char summary_line[SUMMARY_LINE_SIZE];
 

@@ -3,13 +3,9 @@
 
 #include <cstdio>
 
-constexpr int POSITION_LABEL_SIZE = 5;  // four characters and the end
 constexpr int SUMMARY_LINE_SIZE = 132;  // summary_line stays below this
 
 extern FILE* summary_file;  // none while no summary is open
-extern int position_number;
-extern int position_points;                      // points the test position can give, 1 by default
-extern char position_label[POSITION_LABEL_SIZE];  // four blanks until a label was taken
 extern int solve_time;                           // seconds the engine needed for the solution
 extern char summary_line[SUMMARY_LINE_SIZE];      // the settings changed, for the header's "Modif." line
 

@@ -25,8 +25,6 @@
 #include "system/input_thread.h"
 #include "uci/uci_link.h"
 
-int uci_movetime_cs;
-
 namespace {
 
 constexpr int NO_LIMIT = 2147483647;

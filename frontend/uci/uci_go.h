@@ -11,7 +11,5 @@ struct UciBudget {
   int opp_clock_cs;
 };
 
-extern int uci_movetime_cs;  // fixed time of "go movetime" in centiseconds, 0 none
-
 // The budget for own and opp milliseconds left, inc the own increment, movestogo 0 = unknown.
 UciBudget uci_budget(int own_ms, int opp_ms, int inc_ms, int movestogo);

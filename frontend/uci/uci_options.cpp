@@ -10,7 +10,6 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "board/search_data.h"
-#include "game/engine_move.h"
 #include "input/line_input.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
@@ -19,11 +18,11 @@
 #include "shared/game_state.h"
 #include "shared/log_files.h"
 #include "shared/run_mode.h"
-#include "startup/startup.h"
 #include "worker/worker_link.h"
 
 int uci_debug_pv;
 int uci_clear_hash = 1;
+int schummel;
 int tb_changed;
 
 namespace {

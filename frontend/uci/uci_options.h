@@ -8,6 +8,7 @@ constexpr int UCI_DEFAULT_HASH = 5;   // MB, what the set-up takes without a siz
 
 extern int uci_debug_pv;    // "Debug PV"
 extern int uci_clear_hash;  // "Init Hash before new Position"
+extern int schummel;        // "Schummel"
 extern int tb_changed;      // tablebase path or cache changed: the next isready sets them up again
 
 // Compares text with name over the name's length, case ignored.

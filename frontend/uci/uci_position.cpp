@@ -16,7 +16,6 @@
 #include "board/search_data.h"
 #include "books/opening_book.h"
 #include "input/line_input.h"
-#include "input/move_entry.h"
 #include "notation/fen_epd.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"

@@ -11,7 +11,6 @@
 #include "base/move_text.h"
 #include "base/pipe_command.h"
 #include "board/search_data.h"
-#include "game/engine_move.h"
 #include "notation/fen_epd.h"
 #include "search/diag_section.h"
 #include "search/hash_table.h"
@@ -24,7 +23,6 @@
 #include "system/pipe.h"
 #include "system/shared_memory.h"
 
-int worker_resync;
 
 namespace {
 

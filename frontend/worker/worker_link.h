@@ -2,8 +2,6 @@
 // the shared table's re-creation and its end.
 #pragma once
 
-extern int worker_resync;  // the game changed since it was last sent to the worker
-
 // Starts the worker when two search processes are asked for and none was started yet (a
 // worker that idles after "SMP Processes 1" is taken up again); clears auto_hash. The worker
 // attaches the table that the current one was built for.

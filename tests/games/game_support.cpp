@@ -21,7 +21,6 @@
 #include "file_text.h"
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
-#include "input/move_entry.h"
 #include "notation/fen_epd.h"
 #include "notation/notation_san.h"
 #include "notation/pgn_tags.h"

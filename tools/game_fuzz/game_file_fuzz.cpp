@@ -21,7 +21,6 @@
 #include "commands/variable_table.h"
 #include "files/game_file.h"
 #include "files/pgn_reader.h"
-#include "input/move_entry.h"
 #include "notation/fen_epd.h"
 #include "notation/pgn_tags.h"
 #include "perft_count.h"
