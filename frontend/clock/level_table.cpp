@@ -5,8 +5,7 @@
 
 #include "base/game_record.h"
 #include "base/log_streams.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "clock/mate_search.h"
 #include "clock/time_control.h"
 #include "search/search_limits.h"
 
@@ -27,21 +26,6 @@ int level_increment;
 namespace {
 int to_int(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
 }  // namespace
-
-void begin_mate_search(int moves) {
-  level = 0;
-  abstimlimit = 0;
-  maxply = max_it = 2 * moves;
-  set_default_evaluator(EV_EVAL_ZERO);
-  mate_search = 1;
-  log_printf("Mattsuche in %d Zuegen ein\n", moves);
-}
-
-void end_mate_search() {
-  mate_search = 0;
-  set_default_evaluator(EV_EVALU8);
-  maxply = max_it = MAX_PLY;
-}
 
 void set_level(int row) {
   if (row < 0 || row >= LEVEL_ROWS) return;

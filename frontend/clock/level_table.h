@@ -18,7 +18,3 @@ extern int level_increment;      // increment of the xboard level line
 
 // Applies a row of the level table to the clock.
 void set_level(int row);
-// Searches for a mate in the given number of moves, without a clock.
-void begin_mate_search(int moves);
-// Back to the normal evaluator and depth.
-void end_mate_search();

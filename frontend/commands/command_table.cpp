@@ -5,6 +5,7 @@
 #include "base/run_flags.h"
 
 #include "books/book_commands.h"
+#include "clock/mate_search.h"
 #include "commands/config_file.h"
 #include "commands/edition.h"
 #include "commands/engine_commands.h"

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int64_t MATE_NODE_LIMIT = 134217727;  // 2^27 - 1
-constexpr int MATE_MOVES_LIMIT = 24;
 constexpr int BOTH_SIDES_LIMIT = 499;           // moves of "beide"; 999 plies stand for no end
 constexpr int BOTH_SIDES_ENDLESS = 999;
 constexpr int BEEP_LIMIT = 100;
@@ -88,20 +86,6 @@ void io_n() {
   abstimlimit = 0;
   fixed_time = 0;
   level = 0;
-}
-
-void io_ms() {
-  node_minimum = MATE_NODE_LIMIT;
-  int n;
-  do ICS_input("in wievielen Zuegen (0=aus): ", "%d", &n, sizeof n);
-  while (n > MATE_MOVES_LIMIT);
-  if (n > 0) {
-    fixed_time = 0;
-    begin_mate_search(n);
-  } else if (mate_search) {
-    end_mate_search();
-    node_minimum = 1024;
-  }
 }
 
 void io_beide() {

@@ -1,9 +1,8 @@
-// The engine commands: node limit, mate search, both sides, the hash tables on and off, the
+// The engine commands: node limit, both sides, the hash tables on and off, the
 // evaluation display, castling rights, the bell and the Fritz-mode reset.
 #pragma once
 
 void io_n();      // n: node limit
-void io_ms();     // ms: mate search in n moves, 0 ends it
 void io_beide();  // beide: the engine plays both sides for n moves
 void io_beep();   // beep: the bell n times
 void io_hash();   // hash: the main table on or off

@@ -17,6 +17,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "books/opening_book.h"
+#include "clock/mate_search.h"
 #include "clock/time_control.h"
 #include "input/move_entry.h"
 #include "search/hash_table.h"

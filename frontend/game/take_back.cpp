@@ -11,6 +11,7 @@
 #include "board/board.h"
 #include "board/search_data.h"
 #include "books/opening_book.h"
+#include "clock/mate_search.h"
 #include "clock/time_control.h"
 #include "commands/engine_commands.h"
 #include "input/pondering.h"

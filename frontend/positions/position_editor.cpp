@@ -15,6 +15,7 @@
 #include "board/game_moves.h"
 #include "board/material.h"
 #include "board/search_data.h"
+#include "clock/mate_search.h"
 #include "clock/time_control.h"
 #include "commands/engine_commands.h"
 #include "input/line_input.h"

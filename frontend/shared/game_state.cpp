@@ -1,7 +1,6 @@
 #include "shared/game_state.h"
 
 #include "board/search_data.h"
-#include "search/search_limits.h"
 
 MOVE game_moves[MAX_PARTIEZUEGE + 1];
 int32_t move_records[MAX_PARTIEZUEGE + 1][MOVE_RECORD_WORDS];
@@ -39,11 +38,3 @@ int worker_resync;
 uint8_t from_counts[64], to_counts[64];
 
 int irreversible_move(MOVE m) { return (m & MV_CAPTURE) || move_kind(m) == K_PAWN ? 1 : 0; }
-
-void mate_search_step(int plies) {
-  if (!mate_search) return;
-  maxply += plies;
-  if (maxply < 1) maxply = 1;
-  if (maxply > MAX_PLY) maxply = MAX_PLY;
-  max_it = maxply;
-}

@@ -64,5 +64,3 @@ extern uint8_t from_counts[64], to_counts[64];
 
 // 1 when the move captures or moves a pawn.
 int irreversible_move(MOVE m);
-// Mate search: both depth limits one ply less (after a move) or more.
-void mate_search_step(int plies);

@@ -13,6 +13,7 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "books/opening_book.h"
+#include "clock/mate_search.h"
 #include "clock/time_control.h"
 #include "commands/command_loop.h"
 #include "game/engine_move.h"

@@ -15,7 +15,7 @@
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
-#include "clock/level_table.h"
+#include "clock/mate_search.h"
 #include "clock/time_control.h"
 #include "input/line_input.h"
 #include "search/search_driver.h"
