@@ -13,16 +13,13 @@
 #include "books/hash_book.h"
 #include "books/opening_book.h"
 #include "input/line_input.h"
+#include "shared/edition_hooks.h"
 
-namespace {
-
-// The book displays after the book changed.
-void book_displays() {
+void show_book_displays() {
+  if (swbz) gui_hooks.book_list_hook();
   if (swbz) get_next_book();
   if (swbs) get_book_key();
 }
-
-}  // namespace
 
 void io_B() {
   for (;;) {
@@ -54,7 +51,7 @@ void io_B() {
     std::snprintf(text, sizeof text, "Datei %.1000s nicht gefunden", name);
     display_hooks.show_message(text);
   }
-  book_displays();
+  show_book_displays();
 }
 
 void io_bk() {

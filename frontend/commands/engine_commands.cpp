@@ -11,7 +11,6 @@
 #include "board/board.h"
 #include "board/engine_tables.h"
 #include "board/search_data.h"
-#include "books/opening_book.h"
 #include "clock/level_table.h"
 #include "clock/time_control.h"
 #include "eval/evaluate.h"
@@ -20,7 +19,6 @@
 #include "search/hash_table.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
-#include "shared/edition_hooks.h"
 #include "shared/game_state.h"
 #include "worker/worker_link.h"
 
@@ -66,12 +64,6 @@ void show_switch(const char* what, int on) {
   char text[32];
   std::snprintf(text, sizeof text, "%s %s", what, on ? "ein" : "aus");
   show_and_log_line(text);
-}
-
-void show_book_displays() {
-  if (swbz) gui_hooks.book_list_hook();
-  if (swbz) get_next_book();
-  if (swbs) get_book_key();
 }
 
 void io_n() {

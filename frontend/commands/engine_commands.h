@@ -13,5 +13,3 @@ void io_reset();  // reset: the next game does the full set-up
 
 // Shows and logs "what ein" or "what aus".
 void show_switch(const char* what, int on);
-// The book moves (switch bz) and the book key (switch bs) of the game position.
-void show_book_displays();
