@@ -12,7 +12,6 @@
 #include "clock/time_control.h"
 #include "console/display.h"
 #include "console/display_parts.h"
-#include "game/engine_move.h"
 #include "search/search_driver.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
@@ -61,7 +60,7 @@ void con_show_currmove(int index) {
   if (!in_list(index)) return;
   if (uci_mode && iteration >= UCI_CURRMOVE_ITERATION) {
     char text[8];
-    uci_move_text(text, movelist[index]);
+    coord_text(movelist[index], text);
     std::printf("info currmove %s currmovenumber %d\n", text, index);
     std::fflush(stdout);
   }

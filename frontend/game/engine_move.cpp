@@ -138,7 +138,7 @@ bool book_step(MOVE last_legal, MOVE* move) {
       wait_for_input_line();
     }
     char text[8];
-    uci_move_text(text, *move);
+    coord_text(*move, text);
     std::printf("bestmove %s\n", text);
     std::fflush(stdout);
     log_printf("->bestmove %s\n", text);
@@ -156,7 +156,7 @@ bool uci_answer(int r) {
   }
   if (autoana && r >= 0 && !stop_line_seen) uci_wait_for_stop();
   char text[8];
-  uci_move_text(text, answer);
+  coord_text(answer, text);
   if (r == 0 || mvtot == 0) std::snprintf(text, sizeof text, "0000");
   if (schummel && last_value < CHEAT_VALUE && std::memcmp(game_boards[0].sq, start_board.sq, 64) == 0) {
     std::printf("info string mir geht's schlecht, ich schummel mal ...\n");
@@ -166,7 +166,7 @@ bool uci_answer(int r) {
   log_printf("->bestmove %s", text);
   if (PV_len[0] >= 2 && r != 0 && mvtot != 0 && last_value < -mated_at_ply(1)) {  // no reply after a mate
     char reply[8];
-    uci_move_text(reply, PV[0][1]);
+    coord_text(PV[0][1], reply);
     std::printf(" ponder %s", reply);
     log_printf(" ponder %s", reply);
   }
@@ -244,16 +244,6 @@ int play_engine_move(MOVE move, long cpu_search) {
 }
 
 }  // namespace
-
-void uci_move_text(char* out, MOVE move) {
-  int from = move_from(move) & 63, to = move_to(move) & 63;
-  out[0] = char('a' + (from & 7));
-  out[1] = char('1' + (from >> 3));
-  out[2] = char('a' + (to & 7));
-  out[3] = char('1' + (to >> 3));
-  out[4] = (move & MV_PROMO) ? "qrnb"[move_promo_index(move)] : 0;  // interfaces expect lower case
-  out[5] = 0;
-}
 
 int computer_move() {
   // 1.-3. Permissions, clocks.

@@ -17,7 +17,5 @@ extern int ics_moveno;            // move number of the last line-protocol move
 // none: Partieende is set then); -1 in analysis mode; a negative search status when the search
 // was aborted; in UCI mode the search status when it is below 1.
 int computer_move();
-// The move in UCI coordinates, with the promotion letter of "qrnb" (out holds 6 bytes).
-void uci_move_text(char* out, MOVE move);
 // A move line of the line protocols: move number, separator, coordinates.
 void print_ics_move(MOVE m, const char* separator);
