@@ -23,6 +23,8 @@
 #include "positions/position_editor.h"
 #include "positions/position_file.h"
 #include "suites/epd_batch.h"
+#include "uci/uci_options.h"
+#include "uci/uci_position.h"
 #include "xboard/xboard_commands.h"
 
 const COMMAND_ENTRY command_table[COMMAND_ROWS + 1] = {

@@ -13,7 +13,6 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "commands/command_table.h"
-#include "commands/pending_commands.h"
 #include "console/screen_listing.h"
 #include "input/line_input.h"
 #include "input/move_entry.h"

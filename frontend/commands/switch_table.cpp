@@ -11,7 +11,6 @@
 #include "board/search_data.h"
 #include "books/book_commands.h"
 #include "books/opening_book.h"
-#include "commands/pending_commands.h"
 #include "console/display.h"
 #include "console/screen_listing.h"
 #include "search/diag_section.h"
