@@ -8,12 +8,12 @@
 
 #include "base/data_files.h"
 #include "base/display_hooks.h"
+#include "base/edition.h"
 #include "base/little_endian.h"
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/value_text.h"
 #include "books/book_text.h"
-#include "commands/edition.h"
 #include "system/files.h"
 #include "system/process.h"
 
@@ -100,7 +100,7 @@ bool write_binary_book() {
     }
   }
   // The older edition's image holds at most 65535 positions of one side.
-  if (edition() == EDITION_OLD_CONSOLE && (counts[0] > OLD_IMAGE_SIDE_LIMIT || counts[1] > OLD_IMAGE_SIDE_LIMIT)) {
+  if (EDITION.edition == EDITION_OLD_CONSOLE && (counts[0] > OLD_IMAGE_SIDE_LIMIT || counts[1] > OLD_IMAGE_SIDE_LIMIT)) {
     log_printf("litecnt %d bzw. darkcnt %d zu gross, EXIT\n", counts[0], counts[1]);
     std::fclose(f);
     delete_file(temp);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/display_hooks.h"
+#include "base/edition.h"
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "base/move_text.h"
@@ -14,7 +15,6 @@
 #include "books/book_image.h"
 #include "books/hash_book.h"
 #include "books/opening_book.h"
-#include "commands/edition.h"
 #include "search/search_driver.h"
 
 namespace {
@@ -87,7 +87,7 @@ void get_book_move(MOVE* move) {
   if (n == 0) {
     for (int i = 1; i < zugliste_len; i++) {
       if (zugliste[i] & MV_BAD) continue;
-      BOOK_WEIGHT w = weigh_book_move(i, edition() == EDITION_MIRKOLUCI);  // the older edition: no repetition test
+      BOOK_WEIGHT w = weigh_book_move(i, EDITION.edition == EDITION_MIRKOLUCI);  // the older edition: no repetition test
       if (w.weight < 0)
         avoid_move(i);
       else if (w.weight > 0 && n < BOOK_LIST_SIZE)

@@ -6,11 +6,11 @@
 
 #include "base/data_files.h"
 #include "base/display_hooks.h"
+#include "base/edition.h"
 #include "base/log_streams.h"
 #include "books/book_image.h"
 #include "books/book_keys.h"
 #include "books/book_text.h"
-#include "commands/edition.h"
 #include "system/files.h"
 
 int book_limit = NO_BOOK_LIMIT;
@@ -55,7 +55,7 @@ void read_tournament_book() {
 
 // 3. Converts the opened text of the main book and reads the new image; true when loaded.
 bool convert_main_book(FILE* text) {
-  bool repair = swrepairbook && edition() == EDITION_MIRKOLUCI && std::strcmp(file_part(book_text_name), REPAIR_COPY) != 0;
+  bool repair = swrepairbook && EDITION.edition == EDITION_MIRKOLUCI && std::strcmp(file_part(book_text_name), REPAIR_COPY) != 0;
   bool written = read_ascii_book(text, logfile, repair);
   FILE* image = fopen_dir(book_image_file, "rb");
   if (!image) {
@@ -101,7 +101,7 @@ void open_book(const char* name) {
   book_inconsistencies = book_repairs = book_promotions = 0;
   forget_book_key_text();
   // 2.-4.
-  if (edition() == EDITION_MIRKOLUCI) read_tournament_book();  // the older edition has none
+  if (EDITION.edition == EDITION_MIRKOLUCI) read_tournament_book();  // the older edition has none
   if (read_main_book(name)) {
     book_limit = min_mbtot;
     swbook = 1;
