@@ -133,33 +133,19 @@ const COMMAND_ENTRY command_table[COMMAND_ROWS + 1] = {
 
 namespace {
 
-// This edition's rows, gathered once the edition is known.
-struct EDITION_ROWS {
-  int edition = -1;
-  const COMMAND_ENTRY* extras = nullptr;
-  const COMMAND_ENTRY* rows[COMMAND_ROWS + 64];
-  int count = 0;
-};
+using EDITION_COMMANDS = EDITION_ROWS<COMMAND_ENTRY, COMMAND_ROWS + 64>;
 
-const EDITION_ROWS& rows_of_edition() {
-  static EDITION_ROWS r;
-  if (r.edition == edition() && r.extras == edition_commands()) return r;
-  r.edition = edition();
-  r.extras = edition_commands();
-  r.count = 0;
-  constexpr int room = int(sizeof r.rows / sizeof r.rows[0]);
-  for (int i = 0; command_table[i].name; i++)
-    if (command_table[i].editions & edition_bit()) r.rows[r.count++] = &command_table[i];
-  if (r.extras)
-    for (int i = 0; r.extras[i].name && r.count < room; i++)
-      if (r.extras[i].editions & edition_bit()) r.rows[r.count++] = &r.extras[i];
+// This edition's rows, gathered once the edition is known.
+const EDITION_COMMANDS& rows_of_edition() {
+  static EDITION_COMMANDS r;
+  gather_edition_rows(r, command_table, edition_commands());
   return r;
 }
 
 }  // namespace
 
 const COMMAND_ENTRY* edition_command(int k) {
-  const EDITION_ROWS& r = rows_of_edition();
+  const EDITION_COMMANDS& r = rows_of_edition();
   return k >= 0 && k < r.count ? r.rows[k] : nullptr;
 }
 
@@ -170,7 +156,7 @@ bool asks_in_protocol_mode(const COMMAND_ENTRY& c) {
 }
 
 int find_command(const char* word) {
-  const EDITION_ROWS& r = rows_of_edition();
+  const EDITION_COMMANDS& r = rows_of_edition();
   for (int k = 0; k < r.count; k++)
     if (std::strcmp(r.rows[k]->name, word) == 0) return k;
   return -1;

@@ -19,3 +19,27 @@ inline int edition() { return EDITION.edition; }
 inline unsigned edition_bit() { return 1u << EDITION.edition; }
 // The edition's own command rows, or null.
 const COMMAND_ENTRY* edition_commands();
+
+// The rows of a table (ended by a row without a name) and of its extra rows that this edition
+// has, the table's first; ROOM holds them.
+template <typename ROW, int ROOM>
+struct EDITION_ROWS {
+  int edition = -1;
+  const ROW* extras = nullptr;
+  const ROW* rows[ROOM];
+  int count = 0;
+};
+
+// Gathers the rows again when the edition or the extra rows (or null) changed since the last time.
+template <typename ROW, int ROOM>
+void gather_edition_rows(EDITION_ROWS<ROW, ROOM>& r, const ROW* table, const ROW* extras) {
+  if (r.edition == edition() && r.extras == extras) return;
+  r.edition = edition();
+  r.extras = extras;
+  r.count = 0;
+  for (int i = 0; table[i].name; i++)
+    if (table[i].editions & edition_bit()) r.rows[r.count++] = &table[i];
+  if (extras)
+    for (int i = 0; extras[i].name && r.count < ROOM; i++)
+      if (extras[i].editions & edition_bit()) r.rows[r.count++] = &extras[i];
+}

@@ -81,25 +81,11 @@ namespace {
 
 const SWITCH_ENTRY* extra_switches = nullptr;
 
-struct EDITION_SWITCHES {
-  int edition = -1;
-  const SWITCH_ENTRY* extras = nullptr;
-  const SWITCH_ENTRY* rows[SWITCH_ROWS + 16];
-  int count = 0;
-};
+using EDITION_SWITCHES = EDITION_ROWS<SWITCH_ENTRY, SWITCH_ROWS + 16>;
 
 const EDITION_SWITCHES& switches_of_edition() {
   static EDITION_SWITCHES r;
-  if (r.edition == edition() && r.extras == extra_switches) return r;
-  r.edition = edition();
-  r.extras = extra_switches;
-  r.count = 0;
-  constexpr int room = int(sizeof r.rows / sizeof r.rows[0]);
-  for (int i = 0; switch_table[i].name; i++)
-    if (switch_table[i].editions & edition_bit()) r.rows[r.count++] = &switch_table[i];
-  if (r.extras)
-    for (int i = 0; r.extras[i].name && r.count < room; i++)
-      if (r.extras[i].editions & edition_bit()) r.rows[r.count++] = &r.extras[i];
+  gather_edition_rows(r, switch_table, extra_switches);
   return r;
 }
 
