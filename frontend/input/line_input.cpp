@@ -227,4 +227,3 @@ int edit_keyline() {
   }
   return 0;
 }
-

@@ -1,4 +1,4 @@
-// Run-mode flags and start-up settings of the engine program.
+// Run-mode flags and start-up settings of the engine program, and the tablebases started from them.
 #pragma once
 
 #include <cstdio>
