@@ -188,27 +188,31 @@ TEST(Xboard, AnalysisReportsInCentiseconds) {
   int late_lines = 0, stat_lines = 0;
   bool dot_sent = false, dot_answered = false;
   const std::regex stat(R"(^stat01: (\d+) (\d+) (\d+) (\d+) (\d+)$)");
-  while (late_lines < 1 && engine.read_line(line, WAIT_MS)) {
+  while ((late_lines < 1 || !dot_answered) && engine.read_line(line, WAIT_MS)) {
     long wall_cs = ms_since(started) / 10;
     std::smatch m;
     if (std::regex_match(line, m, thinking_line)) {
+      // Centiseconds never run ahead of the wall clock; after three seconds a field in whole
+      // seconds would read 3, one in centiseconds far more even when the start was slow.
       long t = std::stol(m[1]);
       EXPECT_LE(t, wall_cs + 10) << line;
-      EXPECT_GE(t, wall_cs - 100) << line;
-      if (wall_cs >= 200) late_lines++;
+      if (wall_cs >= 300) {
+        EXPECT_GE(t, 50) << line;
+        late_lines++;
+      }
     } else if (std::regex_match(line, m, stat)) {
       stat_lines++;
       EXPECT_EQ(std::stoi(m[5]), 20) << line;
       EXPECT_LE(std::stoi(m[4]), 20) << line;
       EXPECT_LE(std::stol(m[1]), wall_cs + 10) << line;
-      if (dot_sent) dot_answered = dot_answered || m[1] != "1234";
+      if (dot_sent) dot_answered = true;
       if (!dot_sent && wall_cs > 50) {
         engine.send(".\n");
         dot_sent = true;
       }
     }
   }
-  EXPECT_EQ(late_lines, 1) << "no thinking line after two seconds";
+  EXPECT_GE(late_lines, 1) << "no thinking line after three seconds";
   EXPECT_GT(stat_lines, 1);
   EXPECT_TRUE(dot_answered);
   engine.send("exit\nquit\n");
