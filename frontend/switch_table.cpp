@@ -28,7 +28,6 @@ int swmusik = 1;
 int swmono;
 int permbrain;
 int swrecapext = 1;
-int swrfpv;
 int swsummary;
 int swmate = 1;
 

@@ -32,7 +32,6 @@ extern int swmusik;     // m: bell after the engine's move
 extern int swmono;
 extern int permbrain;   // pb: ponder while the opponent thinks
 extern int swrecapext;
-extern int swrfpv;      // lengthen the principal variation from the hash table
 extern int swsummary;   // collect settings into summary_line
 extern int swmate;
 extern int swsmppv;

@@ -8,3 +8,4 @@ int swnojmtk = 0;
 int swhistory = 1;
 int swquendrill = 1;
 int inter = 1;
+int swrfpv;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,28 @@ TEST_F(Uci, DepthLimitGivesEveryDepthAndNoMore) {
   }
   EXPECT_EQ(deepest, 5);
   for (int d = 1; d <= 5; d++) EXPECT_TRUE(depths[d]) << d;
+}
+
+// An interface that analyses one position again meets the table full of the first search: each
+// search still reports its line to the depth and plays its first move.
+TEST_F(Uci, RepeatedSearchOfOnePositionKeepsItsLine) {
+  const std::string position =
+      "position fen r1bqkb1r/1ppp1ppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 2 5 moves e1g1 f8c5 a4c6 d7c6 "
+      "f3e5 f6e4\n";
+  for (int run = 1; run <= 3; run++) {
+    std::vector<std::string> out = search(position + "go depth 9\n");
+    std::string last;
+    for (const std::string& l : out)
+      if (l.find(" pv ") != std::string::npos) last = l;
+    ASSERT_FALSE(last.empty()) << "search " << run;
+    EXPECT_EQ(word_after(last, "info depth "), "9") << "search " << run;
+    std::istringstream pv(last.substr(last.find(" pv ") + 4));
+    std::vector<std::string> moves;
+    for (std::string m; pv >> m;) moves.push_back(m);
+    EXPECT_GT(moves.size(), 4u) << "search " << run << ": " << last;
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(out.back().rfind("bestmove " + moves[0], 0), 0u) << "search " << run << ": " << out.back();
+  }
 }
 
 TEST_F(Uci, NoLegalMoveGivesNullMove) {
