@@ -295,6 +295,15 @@ TEST_F(Uci, SearchmovesAndNodesLimitTheSearch) {
   EXPECT_LE(most, 10000) << "about the node limit";
 }
 
+// A clock so low that the budget rounds to nothing still gets a searched move, not the first
+// root move of the static order (Nxd5 here, a knight for a pawn).
+TEST_F(Uci, LowClockStillSearchesTheFirstIteration) {
+  std::vector<std::string> out = search(
+      "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9\ngo wtime 300 btime 300\n");
+  EXPECT_TRUE(has_prefix(out, "info depth 1 ")) << "no iteration finished";
+  EXPECT_EQ(out.back().rfind("bestmove c3d5", 0), std::string::npos) << out.back();
+}
+
 TEST_F(Uci, NodeAndTimeLimitsEndTheSearch) {
   for (const char* go : {"go nodes 3000", "go movetime 200", "go mate 2", "go wtime 300 btime 300"}) {
     std::vector<std::string> out = search(std::string("position startpos moves d2d4\n") + go + "\n");
