@@ -23,7 +23,7 @@ constexpr int MAX_SMP_PROCESSES = 2;  // the engine and one search worker
 const char* const usage_lines[] = {
     "Aufruf: mirkol [-t] [-g] [ics] [-p] [[-e|epd] <epdfile>]\n",
     " [[-p|-pgn] <pgnfile>] [-hc[N]] [-b <book>]<filename>\n",
-    " [-smp<nproc>\n",
+    " [-smp<nproc>]\n",
     "       Die Datei <filename> enthaelt Mirkol-Kommandos\n",
     "       Beschreibung steht in mirkol.dok\n",
     "\tics : ICS/XBoard/WinBoard-Modus\n",

@@ -227,6 +227,16 @@ bool take_pending_line() {
   return taken;
 }
 
+// A dialog would take the interface's next lines as its answers: in a protocol mode reading
+// standard input the command only says that it works at the console.
+bool refused_dialog(bool asks) {
+  if (!asks || !protocol_mode || !reading_stdin()) return false;
+  char text[INPUT_LINE_SIZE + 32];
+  std::snprintf(text, sizeof text, "%s: nur im Konsolenmodus", command_word);
+  show_and_log_line(text);
+  return true;
+}
+
 enum class Dispatch { NEXT, RETURN_NOW, SKIP_TO_END };
 
 // Steps 5 to 8: runs the word in command_word.
@@ -240,12 +250,14 @@ Dispatch dispatch_word(MOVE* move) {
   if (row >= 0) {
     const COMMAND_ENTRY& c = command_row(row);
     got_key_during_search = 0;
+    if (refused_dialog(asks_in_protocol_mode(c))) return Dispatch::NEXT;
     if (c.stop_pondering && inpb) stop_pondering();
     c.handler();
     return c.ends_loop ? Dispatch::RETURN_NOW : Dispatch::NEXT;
   }
   if ((row = find_switch(command_word)) >= 0) {
     got_key_during_search = 0;
+    if (refused_dialog(edition_switch(row)->asks)) return Dispatch::NEXT;
     toggle_switch(row);
     bool pb = std::strncmp(command_word, "pb", 2) == 0;
     if (pb && out_of_book && PV_len[0] > 0) {
@@ -261,6 +273,7 @@ Dispatch dispatch_word(MOVE* move) {
   }
   if ((row = find_variable(command_word)) >= 0) {
     got_key_during_search = 0;
+    if (refused_dialog(true)) return Dispatch::SKIP_TO_END;
     ask_variable(row, "Gib Wert:");
     return Dispatch::SKIP_TO_END;
   }

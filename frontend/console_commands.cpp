@@ -18,6 +18,21 @@
 namespace {
 
 constexpr int SYS_BUFFER = 256;
+constexpr const char* DOKU_COMMAND = "docshow mirkol";
+
+// Runs the command line through the shell on a cleared screen in normal video; its status.
+int run_on_plain_screen(const char* command) {
+  {
+    SCREEN_BATCH batch;
+    io_clear_screen();
+    normal_video();
+    show_cursor(1);
+  }
+  std::fflush(stdout);
+  int status = run_shell_command(command);
+  std::fflush(stdout);
+  return status;
+}
 
 // Asks for the minutes of a used time; the time and its pending correction become them.
 void patch_time(const char* prompt_format, const char* log_name, int* used, int* pending) {
@@ -59,20 +74,29 @@ void io_sys() {
   }
   if (len == 0) return;
   log_printf("sys: %s\n", command);
-  {
-    SCREEN_BATCH batch;
-    io_clear_screen();
-    normal_video();
-    show_cursor(1);
-  }
-  std::fflush(stdout);
-  int status = run_shell_command(command);
-  std::fflush(stdout);
+  int status = run_on_plain_screen(command);
   log_printf("sys: status %d\n", status);
   char answer[8];
   ICS_input("Press Return", "any", answer, sizeof answer);
   io_clear_screen();
   display_hooks.show_board();
+}
+
+void io_doku() {
+  if (protocol_mode) {
+    show_and_log_line("doku: nur im Konsolenmodus");
+    return;
+  }
+  log_printf("doku: %s\n", DOKU_COMMAND);
+  int status = run_on_plain_screen(DOKU_COMMAND);
+  log_printf("doku: status %d\n", status);
+  // What a failing viewer or the shell said stays until a key is pressed.
+  if (status != 0) {
+    display_hooks.show_message("Dokumentation nicht verfuegbar");
+    char answer[8];
+    ICS_input("Press Return", "any", answer, sizeof answer);
+  }
+  io_bd();
 }
 
 void io_patch() {

@@ -170,8 +170,9 @@ void con_show_search_stats(int cpu, int seconds, int nps) {
   goto_xy(PROMPT_COLUMN, STATS_ROW);
   clear_eol();
   screen_printf("%s%6ld Stellungen/Sek, %ld CPU %ld Sekunden", "", long(nps), long(cpu), long(seconds));
-  long counted = eval_normal + eval_lazy + eval_pruned + eval_special;
-  if (nodes != 0 && counted > 0) screen_printf("  Bewertet: %ld%%    ", (eval_normal + eval_special) * 100 / counted);
+  EVAL_COUNTS c = eval_counts();
+  long counted = c.normal + c.lazy + c.pruned + c.special;
+  if (nodes != 0 && counted > 0) screen_printf("  Bewertet: %ld%%    ", (c.normal + c.special) * 100 / counted);
 }
 
 }  // namespace

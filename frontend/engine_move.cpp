@@ -321,7 +321,10 @@ int computer_move() {
       return 0;
     }
     MOVE book_move = 0;
-    if (book_step(last_legal, &book_move)) return play_engine_move(book_move, cpu_ms());
+    if (book_step(last_legal, &book_move)) {
+      if (swsummary && summary_file) summary_keep_root_moves(0, legal);
+      return play_engine_move(book_move, cpu_ms());
+    }
   }
   // 7.-8. Men on the board and the root bitbase flags.
   int men;
@@ -340,6 +343,7 @@ int computer_move() {
   MOVE known;
   VALUE known_value;
   int r;
+  bool searched = false;
   if (edition_hooks.database_step(&known, &known_value)) {
     // The move without a search, as the first entry of the move list.
     movelist[1] = known;
@@ -347,9 +351,11 @@ int computer_move() {
     r = 1;
   } else {
     r = edition_hooks.search();
+    searched = true;
   }
   last_search_nodes = nodes;
-  if (swsummary && summary_file) summary_keep_root_moves();
+  // The game-level moves made from here on count in nmoves[0] too: keep the search's count now.
+  if (swsummary && summary_file) summary_keep_root_moves(searched ? nmoves[0] : 0, searched ? mvtot : legal);
   if (r > 0) last_value = bestv[0];
   MOVE move = r > 0 ? movelist[r] : 0;
   // 10. The UCI answer.

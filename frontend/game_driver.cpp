@@ -277,7 +277,8 @@ void play_game() {
           if (find_legal_move(&move)) {
             if (protocol_mode) print_ics_move(move, " ");
           } else {
-            illegal_move(move);
+            // An analysis goes on after a command; only a move typed can be illegal.
+            if (!autoana || move_from(move) != move_to(move)) illegal_move(move);
             if (autoana) go_moves = 1;
             else step = Step::READ_INPUT;
           }

@@ -8,6 +8,8 @@
 #include "base/log_streams.h"
 #include "base/run_flags.h"
 #include "command_loop.h"
+#include "console_commands.h"
+#include "display.h"
 #include "engine_move.h"
 #include "game_state.h"
 #include "level_table.h"
@@ -87,7 +89,9 @@ void level_line() {
   compute_avtime(0);
 }
 
+// The menu over a cleared screen; the choice clears it again and redraws board and clocks.
 void level_menu() {
+  io_clear_screen();
   display_hooks.show_levels();
   int row = -1;
   do ICS_input("gib Level : ", "%d", &row, sizeof row);
@@ -96,7 +100,7 @@ void level_menu() {
     level = row;
     set_level(row);
   }
-  display_hooks.show_board();
+  io_bd();
 }
 
 }  // namespace

@@ -121,6 +121,21 @@ void record_ply(int* ply) {
   (*ply)++;
 }
 
+void begin_game_record(BOARD start, int halfmove) {
+  start.move_counter = 0;
+  start.irreversible = 0;
+  start.clock_total = start.move_time = start.book_state = 0;
+  start.book_retries = 0;
+  game_boards[0] = board = start;
+  std::memset(move_records[0], 0, sizeof move_records[0]);
+  zugnr = 0;
+  init_location(1);
+  jntk = 0;
+  locations[1].halfmove = uint8_t(halfmove);
+  zugnr = 1;
+  last_game_move = 0;
+}
+
 int pgn_game_number(const char* name, size_t* name_len) {
   size_t len = std::strlen(name);
   if (name_len) *name_len = len;
@@ -256,19 +271,8 @@ int load_pgnfile(FILE* f, const char* gamfilnam, char* line, int maxplies) {
   } else {
     Zugnr_Offset = 0;
   }
-  start.move_counter = 0;
-  start.irreversible = 0;
-  start.clock_total = start.move_time = start.book_state = 0;
-  start.book_retries = 0;
-  game_boards[0] = board = start;
-  std::memset(move_records[0], 0, sizeof move_records[0]);
   // 5. The search board and the history of the start.
-  zugnr = 0;
-  init_location(1);
-  jntk = 0;
-  locations[1].halfmove = uint8_t(halfmove);
-  zugnr = 1;
-  last_game_move = 0;
+  begin_game_record(start, halfmove);
   // 6. The movetext; after a result, an error or the ply limit the rest is read over.
   int result = 0;
   bool done = false;

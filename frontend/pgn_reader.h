@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "base/types.h"
 #include "notation/pgn_tags.h"
 
 extern char pgn_game_line[GAMEINFO_SIZE];  // the description of the last game read
@@ -23,6 +24,9 @@ enum : int {
 // maxplies - 1 plies are read. Never closes f. 0, or -1 on an error (the moves before an
 // illegal move stay; a bad start loads nothing).
 int load_pgnfile(FILE* f, const char* gamfilnam, char* line, int maxplies);
+// Starts the game record at start (clean clocks and book fields), with halfmove as the
+// half-move clock of its first history record; the next ply is 1.
+void begin_game_record(BOARD start, int halfmove);
 // Plays the movetext of line (and of the lines a comment or variation spans) from ply *ply on.
 int read_movetext(FILE* f, char* line, int* ply);
 // Plays game_moves[*ply] on board and records the position it gives as ply *ply of the game

@@ -48,6 +48,8 @@ void check_ponder_move() {
     if (logfile) fprint_move(logfile, opp_move);
     log_printf("\n\n");
     opp_move_pending = 0;
+    // The engine's search goes on from the ponder search, when a typed line interrupted it.
+    fresh_search = 0;
     if (prnfile) {
       zugnr--;
       print_gamemove(opp_move);

@@ -14,14 +14,13 @@
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "command_table.h"
-#include "console_commands.h"
 #include "game_state.h"
 #include "move_entry.h"
 #include "pending_commands.h"
 #include "run_mode.h"
+#include "screen_listing.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
-#include "system/console.h"
 #include "system/files.h"
 
 namespace {
@@ -30,13 +29,6 @@ constexpr int MOVE_LIST_MAX = 11;    // moves a list of nicht or nur holds
 constexpr int HELP_LINE_WIDTH = 80;
 constexpr int HELP_PAGE_LINES = 9;
 constexpr int ANSWER_SIZE = 80;
-
-void wait_for_return() {
-  std::fflush(stdout);
-  ICS_input("<Press Return>", "any", nullptr, 0);
-  clear_eos();
-  display_hooks.show_message("");
-}
 
 // The dialogue of nicht and nur on one of the search's root lists.
 void move_list_dialogue(int* list, int* count, const char* title, const char* head, const char* log_head) {
@@ -102,54 +94,44 @@ void io_nur() { move_list_dialogue(restrict_list, &restrict_count, "nur diese Zu
 
 void io_help() {
   if (protocol_mode) return;
-  // 1.-4. The commands with a help text, nine lines a page.
+  // 1.-4. The commands with a help text, nine lines a page without the screen.
   display_hooks.show_message("moegl.Parameter: ");
+  listing_begin(HELP_PAGE_LINES);
   char line[2 * HELP_LINE_WIDTH] = "";
-  int lines = 0;
   for (int k = 0; edition_command(k); k++) {
     const COMMAND_ENTRY& c = *edition_command(k);
     if (!c.help[0]) continue;
     char entry[HELP_LINE_WIDTH];
     std::snprintf(entry, sizeof entry, "<%s%s%s>: %s   ", "", c.name, "", c.help);
     if (std::strlen(line) + std::strlen(entry) >= HELP_LINE_WIDTH) {
-      std::printf("\n%s", line);
-      screen_lines++;
+      listing_line(line);
       line[0] = 0;
-      if (++lines >= HELP_PAGE_LINES) {
-        wait_for_return();
-        lines = 0;
-      }
     }
     std::strncat(line, entry, sizeof line - std::strlen(line) - 1);
   }
-  std::printf("\n%s", line);
-  screen_lines++;
-  wait_for_return();
-  // 5.-6. The legal moves, then the hint to swi.
+  listing_line(line);
+  listing_wait_end();
+  // 5.-6. The legal moves, then the hint to swi; they stay until the next command.
   display_hooks.show_message("moegliche Zuege:");
-  std::printf("\n");
-  screen_lines++;
+  listing_begin(0);
+  line[0] = 0;
   int col = 0;
   for (int i = 1; i < zugliste_len; i++) {
     if (zugliste[i] & MV_BAD) continue;
     if (col + 9 >= HELP_LINE_WIDTH) {
-      std::printf("\n");
-      screen_lines++;
+      listing_line(line);
+      line[0] = 0;
       col = 0;
     }
     char text[MOVE_TEXT_SIZE + 4];
     int len = move_to_text(text, zugliste[i]);
-    std::printf("%s   ", text);
+    std::strncat(text, "   ", sizeof text - std::strlen(text) - 1);
+    std::strncat(line, text, sizeof line - std::strlen(line) - 1);
     col += len + 3;
   }
-  std::printf("\nmoegliche Switches mit swi anzeigen !\n");
-  screen_lines += 2;
-  std::fflush(stdout);
-}
-
-void io_doku() {
-  display_hooks.show_message("Dokumentation nicht verfuegbar");
-  io_bd();
+  listing_line(line);
+  listing_line("moegliche Switches mit swi anzeigen !");
+  listing_leave();
 }
 
 void io_printer() {

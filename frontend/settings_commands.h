@@ -1,5 +1,5 @@
 // Console commands that change settings or act on the whole game: pbfreq, nicht, nur, the help
-// listing, doku, DR (printer output) and spiegel (mirror the game).
+// listing, DR (printer output) and spiegel (mirror the game).
 #pragma once
 
 #include "base/types.h"
@@ -8,7 +8,6 @@ void io_pbfreq();
 void io_nicht();
 void io_nur();
 void io_help();  // ?, help, Hilfe, hilfe, H
-void io_doku();
 void io_printer();  // DR
 void io_spiegel();
 // Mirrors a position (ranks and colours swapped, the other side to move) and its move.

@@ -12,13 +12,12 @@
 #include "book_commands.h"
 #include "command_loop.h"
 #include "pending_commands.h"
+#include "screen_listing.h"
 #include "search/learn_file.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
-#include "system/console.h"
 
-int swre = 1;
 int flip;
 int swbook;
 int swbs, swbz, swbzh;
@@ -26,7 +25,6 @@ int swbec = 1;
 int swcomputer;
 int swmusik = 1;
 int swmono;
-int permbrain;
 int swrecapext = 1;
 int swsummary;
 int swmate = 1;
@@ -43,14 +41,7 @@ void force_off() {
 }
 
 constexpr int SWI_LINE_WIDTH = 80;
-constexpr int SWI_PAGE_LINES = 8;
-
-void wait_for_return() {
-  char answer[8];
-  ICS_input("<Press Return>", "any", answer, sizeof answer);
-  display_hooks.show_message("");
-  clear_eos();
-}
+constexpr int SWI_PAGE_LINES = 9;  // without the screen
 
 }  // namespace
 
@@ -61,7 +52,7 @@ const SWITCH_ENTRY switch_table[SWITCH_ROWS + 1] = {
     {"book", "Buch aus/an", nullptr, 0, &swbook},
     {"bs", "Buchschluessel anzeigen", io_bs, 0, &swbs},
     {"bz", "Buchzuege anzeigen", io_bz, 0, &swbz},
-    {"bzh", "Buchzuege anzeigen(Hash)", io_bzh, 0, &swbzh},
+    {"bzh", "Buchzuege anzeigen(Hash)", io_bzh, 0, &swbzh, IN_BOTH, 1},
     {"bec", "Buch Error Check", nullptr, 0, &swbec},
     {"chess232", "Chess232", nullptr, 1, &chess232},
     {"computer", "", nullptr, 1, &swcomputer},
@@ -148,28 +139,19 @@ void toggle_switch(int row) {
 
 void io_swi() {
   display_hooks.show_message("Switches mit Zustand:");
-  screen_lines = 0;
+  listing_begin(SWI_PAGE_LINES);
   char line[2 * SWI_LINE_WIDTH] = "";
-  int lines = 0;
   for (int k = 0; edition_switch(k); k++) {
     const SWITCH_ENTRY& s = *edition_switch(k);
     if (!s.help[0]) continue;
     char entry[SWI_LINE_WIDTH];
     std::snprintf(entry, sizeof entry, "<%s%s%s>: %s %s  ", "", s.name, "", s.help, *s.flag ? "EIN" : "AUS");
     if (std::strlen(line) + std::strlen(entry) >= SWI_LINE_WIDTH) {
-      std::printf("\n%s", line);
-      screen_lines++;
+      listing_line(line);
       line[0] = 0;
-      if (++lines > SWI_PAGE_LINES) {
-        std::fflush(stdout);
-        wait_for_return();
-        lines = 0;
-      }
     }
     std::strncat(line, entry, sizeof line - std::strlen(line) - 1);
   }
-  std::printf("\n%s", line);
-  std::fflush(stdout);
-  wait_for_return();
-  screen_lines = 0;
+  listing_line(line);
+  listing_wait_end();
 }

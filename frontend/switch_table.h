@@ -2,7 +2,8 @@
 #pragma once
 
 #include "edition.h"
-#include "search/search_limits.h"  // swz, swshorttest
+#include "search/search_limits.h"  // swre, swz, swshorttest
+#include "search/search_vars.h"    // swrfpv, permbrain
 
 struct SWITCH_ENTRY {
   const char* name;
@@ -11,6 +12,7 @@ struct SWITCH_ENTRY {
   int stop_pondering;   // a pending ponder search is ended first
   int* flag;
   unsigned editions = IN_BOTH;  // the editions that have the row
+  int asks = 0;                 // switching it on asks questions: at the console only
 };
 
 constexpr int SWITCH_ROWS = 32;
@@ -23,14 +25,12 @@ const SWITCH_ENTRY* edition_switch(int k);
 int switch_count();
 
 // Switch flags kept by the front end (the others live with the modules that read them).
-extern int swre;        // A, MZ, force: the engine answers automatically
 extern int flip;        // BD, flip: board shown from Black's side
 extern int swbook;      // book: opening book in use
 extern int swbs, swbz, swbzh, swbec;
 extern int swcomputer;  // the opponent is a computer
 extern int swmusik;     // m: bell after the engine's move
 extern int swmono;
-extern int permbrain;   // pb: ponder while the opponent thinks
 extern int swrecapext;
 extern int swsummary;   // collect settings into summary_line
 extern int swmate;

@@ -44,6 +44,7 @@ int header_pending;
 int position_score;            // points of the current position
 MOVE ranked[RANKED_MOVES];     // the final root order of the last search
 int ranked_count;
+int root_searched, root_legal;  // root moves the last search searched, and the legal ones
 
 // The statistics rows: each total grows by its source after every position line.
 struct STAT_ROW {
@@ -169,8 +170,10 @@ FILE* open_summary() {
   return summary_file;
 }
 
-void summary_keep_root_moves() {
-  ranked_count = mvtot < RANKED_MOVES ? (mvtot > 0 ? mvtot : 0) : RANKED_MOVES;
+void summary_keep_root_moves(int searched, int legal) {
+  root_searched = searched;
+  root_legal = legal;
+  ranked_count = searched <= 0 ? 0 : mvtot < RANKED_MOVES ? (mvtot > 0 ? mvtot : 0) : RANKED_MOVES;
   for (int i = 0; i < ranked_count; i++) ranked[i] = movelist[i + 1];
 }
 
@@ -206,7 +209,7 @@ void summary_position_line() {
   minutes(solve, sizeof solve, solve_time);
   long nodes_used = last_search_nodes;
   std::fprintf(f, " %s %9ld %6ld %2d/%2d(%2d) %4ld %2d %s %s %3s\n", valstr(last_value), nodes_used,
-               real > 0 ? nodes_used / real : 0L, displayed_depth, nmoves[0], mvtot, long(real), best_found_iteration,
+               real > 0 ? nodes_used / real : 0L, displayed_depth, root_searched, root_legal, long(real), best_found_iteration,
                best, solve, points_text);
   // 8. The totals.
   for (STAT_ROW& r : stats) r.total += r.source();
@@ -218,7 +221,7 @@ void summary_position_line() {
   if (std::fflush(f) != 0) report("Fehler beim Schreiben von %s", summary_name);
   log_printf("Hitparade der besten Zuege:\n");
   for (int i = 0; i < ranked_count; i++) log_printf("%d.Zug: %s\n", i + 1, move_str(ranked[i]));
-  ranked_count = 0;
+  ranked_count = root_searched = root_legal = 0;
 }
 
 void summary_totals() {

@@ -13,8 +13,9 @@ extern int solve_time;                           // seconds the engine needed fo
 
 // Opens the summary and writes its header; none after "can't open %s".
 FILE* open_summary();
-// Keeps the final root order of the search just ended for the next position line.
-void summary_keep_root_moves();
+// Keeps for the next position line the root moves that the last search searched (0 when the
+// move came without a search), the legal ones, and the search's final root order.
+void summary_keep_root_moves(int searched, int legal);
 // The line of the position just played (the engine's move is last_game_move).
 void summary_position_line();
 // The totals when the game is left; closes the summary.

@@ -116,8 +116,7 @@ void handshake_option(const char* rest) {
 }  // namespace
 
 void uci_init() {
-  // Switch s stays off: its root display refreshes the line from the table inside the root
-  // loop and disturbs the search.
+  sw_statistics = 1;
   announce("id name MirkolUCI Tollum\n");
   announce("id author Tollum\n");
   announce_options();

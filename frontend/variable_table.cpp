@@ -12,6 +12,7 @@
 #include "edition.h"
 #include "eval/eval_vars.h"
 #include "eval/material_table.h"
+#include "screen_listing.h"
 #include "search/search_vars.h"
 #include "switch_table.h"
 
@@ -90,23 +91,30 @@ void ask_variable(int row, const char* prompt) {
 
 void io_var() {
   for (;;) {
+    // 1.-2. The list below the message row, its last page left for the question.
     display_hooks.show_message("Variablen aendern\n");
-    screen_lines = 2;
-    int width = 0;
+    listing_begin(0);
+    char line[128] = "";
     for (int i = 0; variable_table[i].name; i++) {
-      width += std::printf("%2d: %s = %4d  ", i + 1, variable_table[i].name, *variable_table[i].var);
-      if (width > 60) {
-        std::printf("\n");
-        width = 0;
-        screen_lines++;
+      size_t used = std::strlen(line);
+      std::snprintf(line + used, sizeof line - used, "%2d: %s = %4d  ", i + 1, variable_table[i].name,
+                    *variable_table[i].var);
+      if (std::strlen(line) > 60) {
+        listing_line(line);
+        line[0] = 0;
       }
     }
-    std::fflush(stdout);
+    if (line[0]) listing_line(line);
+    listing_leave();
+    // 3.
     int row = -1;
     char prompt[40];
     std::snprintf(prompt, sizeof prompt, "welche (0=exit,1..%d): ", VARIABLE_COUNT);
     while (row < 0 || row > VARIABLE_COUNT) ICS_input(prompt, "%d", &row, 0);
-    if (row == 0) return;
+    if (row == 0) {
+      listing_clear();
+      return;
+    }
     char question[80];
     std::snprintf(question, sizeof question, "neuer Wert fuer %s (%d): ", variable_table[row - 1].name,
                   *variable_table[row - 1].var);

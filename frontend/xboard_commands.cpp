@@ -1,11 +1,12 @@
 #include "xboard_commands.h"
 
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "base/move_text.h"
+#include "base/value_text.h"
 #include "board/search_data.h"
 #include "command_loop.h"
 #include "game_driver.h"
@@ -15,14 +16,13 @@
 #include "search/hash_table.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
+#include "search/work_schedule.h"
 #include "switch_table.h"
 #include "time_control.h"
 #include "uci_options.h"
 #include "worker_link.h"
 
 int own_rating, opp_rating;
-int work_seconds;
-int work_end;
 
 namespace {
 
@@ -108,6 +108,31 @@ void io_dot() {
   log_printf("io_refreshanalyze: swre ist %d\n", swre);
 }
 
+void io_protover() {
+  if (!protocol_mode || uci_mode) return;
+  int major, minor;
+  get_version(&major, &minor);
+  // SIGINT is ignored in the line modes; the command nps is not known.
+  std::printf("feature myname=\"Mirkol %d.%02d\" variants=\"normal\" ping=1 sigint=0 nps=0 done=1\n", major, minor);
+  std::fflush(stdout);
+  log_printf("-> feature done=1\n");
+}
+
+void io_ping() {
+  if (!protocol_mode || uci_mode) return;
+  // The number after the word, as it came: an optional sign and digits.
+  const char* p = ics_line + std::strspn(ics_line, " \t");
+  p += std::strcspn(p, " \t\r\n");
+  p += std::strspn(p, " \t");
+  size_t sign = *p == '-' ? 1 : 0;
+  size_t digits = std::strspn(p + sign, "0123456789");
+  size_t end = sign + digits;
+  bool ok = digits > 0 && std::strspn(p + end, " \t\r\n") == std::strlen(p + end);
+  if (ok) std::printf("pong %.*s\n", int(end), p);
+  else std::printf("Error (ping without a number): %.*s\n", int(std::strcspn(ics_line, "\r\n")), ics_line);
+  std::fflush(stdout);
+}
+
 void io_post() { post = 1; }
 
 void io_nopost() { post = 0; }
@@ -130,6 +155,5 @@ void io_work() {
   long hours = -1;
   do ICS_input("Arbeitszeit in Stunden:", "%ld", &hours, sizeof hours);
   while (hours < 0 || hours > MAX_WORK_HOURS);
-  work_seconds = int(hours * 3600);
-  work_end = int(std::time(nullptr)) + work_seconds;
+  start_work_schedule(hours);
 }

@@ -5,8 +5,6 @@
 constexpr int OPPONENT_NAME_CHARS = 131;  // longest name kept from a name line or the prompt
 
 extern int own_rating, opp_rating;  // from the rating line
-extern int work_seconds;            // length of the working period
-extern int work_end;                // its end, calendar seconds; 0 none
 
 void io_name();
 void io_rating();
@@ -17,6 +15,8 @@ void io_black();
 void io_analyze();
 void io_exit();         // eexit, exit, xit, it
 void io_dot();          // .
+void io_protover();     // the features the engine uses
+void io_ping();         // pong with the same number
 void io_post();
 void io_nopost();
 void io_hard();

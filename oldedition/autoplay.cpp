@@ -11,6 +11,7 @@
 #include "edition_hooks.h"
 #include "file_commit.h"
 #include "game_state.h"
+#include "level_table.h"
 #include "move_entry.h"
 #include "pgn_writer.h"
 #include "search/search_limits.h"
@@ -140,6 +141,13 @@ void game_start() {
   autoplay.game++;
   autoplay.resigned = 0;
   autoplay.wait_start = 0;
+  // The set-up applied the chosen level row; a fixed time or a node limit, which no row holds
+  // (level 0), goes on as in the games before.
+  if (!autoplay.clock_on && level == 0) {
+    time_control_on = 0;
+    abstimlimit = autoplay.fixed_seconds;
+    log_printf("autoplay: Partie %d, Abs.Zeitlimit := %d Sek./Zug\n", autoplay.game, abstimlimit);
+  }
   int colour = autoplay.game % 2 == 1 ? autoplay.start_colour : autoplay.start_colour ^ 1;
   if (colour == WHITE) autogo();
 }
@@ -148,6 +156,8 @@ bool in_autoplay() { return autoplay.on != 0; }
 
 void game_left() {
   if (!autoplay.on) return;
+  autoplay.clock_on = time_control_on;
+  autoplay.fixed_seconds = abstimlimit;
   autowritefile(autoplay.game);
   if (autoplay.game < autoplay.games) new_game_request = 1;
 }

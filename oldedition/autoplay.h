@@ -28,6 +28,8 @@ struct AUTOPLAY_STATE {
   int word_end;                     // end of the first word of the line taken
   long wait_start;                  // calendar second the waiting for a line began, 0 none
   int resigned;                     // this game's engine move became "resign"
+  int clock_on;                     // the match's clock as the last game left it: running,
+  int fixed_seconds;                // or off with these seconds a move (0: none, a node limit)
 };
 extern AUTOPLAY_STATE autoplay;
 

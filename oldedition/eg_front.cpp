@@ -191,6 +191,11 @@ int egdb_step(MOVE* move, VALUE* score) {
     PV_len[0] = 1;
     bestv[0] = *score;
     tb_root_flag = 0;
+    // The best-move row shows the move played with its value, in the full window.
+    movelist[1] = bstmv[0] = m;
+    alpha[0] = -ZV;
+    beta[0] = ZV;
+    display_hooks.show_best_move();
     if (protocol_mode && post) {
       init_db();
       xboard_post();

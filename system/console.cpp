@@ -1,5 +1,6 @@
 #include "system/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,12 @@ void decide_screen_form(bool console_mode) {
 }
 
 bool screen_form() { return form_on; }
+
+int terminal_rows(int fallback) {
+  struct winsize w;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0) return fallback;
+  return w.ws_row;
+}
 
 void screen_batch_begin() { batch_depth++; }
 

@@ -13,6 +13,9 @@ bool stdout_is_console();
 void decide_screen_form(bool console_mode);
 // True in the screen form.
 bool screen_form();
+// The rows of the terminal on standard output, asked anew at each call; fallback when it says
+// nothing (not a terminal).
+int terminal_rows(int fallback);
 
 // Screen output is gathered and written with one write: at the end of the outermost batch, or
 // at once outside a batch. Earlier output of stdout is flushed first.

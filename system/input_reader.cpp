@@ -16,6 +16,7 @@ char buf_data[BUF_SIZE];
 int buf_start, buf_end;  // waiting bytes are buf_data[buf_start .. buf_end)
 int in_fd = 0;
 bool at_eof;
+int peek_offset;  // bytes past buf_start that peeks have shown; every read starts them anew
 
 // Reads more bytes into the buffer; false at the end of input or on an error.
 bool fill() {
@@ -50,12 +51,13 @@ bool readable_now() {
 
 void input_set_fd(int fd) {
   in_fd = fd;
-  buf_start = buf_end = 0;
+  buf_start = buf_end = peek_offset = 0;
   at_eof = false;
 }
 
 int input_read_line(char* out, int size) {
   key_mode_leave();
+  peek_offset = 0;
   bool dropping = false;  // the caller's buffer is full: skip to the line's end
   int len = 0;
   for (;;) {
@@ -99,6 +101,7 @@ bool input_line_waiting() {
 }
 
 int input_read_char() {
+  peek_offset = 0;
   if (buf_start == buf_end && (at_eof || !fill())) return -1;
   return static_cast<unsigned char>(buf_data[buf_start++]);
 }
@@ -113,5 +116,37 @@ bool input_byte_within(int ms) {
   struct pollfd p = {in_fd, POLLIN, 0};
   return poll(&p, 1, ms) > 0;
 }
+
+int input_peek_line(char* out, int size) {
+  for (;;) {
+    char* line = buf_data + buf_start + peek_offset;
+    int avail = buf_end - buf_start - peek_offset;
+    char* nl = static_cast<char*>(std::memchr(line, '\n', avail));
+    // A line longer than a peek keeps loses its excess, up to its line end.
+    int len = nl ? int(nl - line) : avail;
+    if (len > PEEK_LINE_MAX) {
+      std::memmove(line + PEEK_LINE_MAX, line + len, size_t(avail - len));
+      buf_end -= len - PEEK_LINE_MAX;
+      avail -= len - PEEK_LINE_MAX;
+      len = PEEK_LINE_MAX;
+      if (nl) nl = line + len;
+    }
+    if (nl || (at_eof && avail > 0)) {
+      peek_offset += nl ? len + 1 : len;
+      if (len > 0 && line[len - 1] == '\r') len--;
+      if (size > 0) {
+        int take = len < size - 1 ? len : size - 1;
+        std::memcpy(out, line, size_t(take));
+        out[take] = 0;
+      }
+      return 1;
+    }
+    if (at_eof) return -1;
+    if (buf_end - buf_start >= BUF_SIZE || !readable_now()) return 0;
+    fill();
+  }
+}
+
+void input_peek_restart() { peek_offset = 0; }
 
 bool input_ended() { return at_eof && buf_start == buf_end; }

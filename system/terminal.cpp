@@ -18,10 +18,12 @@ constexpr int DEL = 127;
 constexpr int BACKSPACE = 8;
 constexpr int SEQUENCE_WAIT_MS = 20;  // the bytes of a key's sequence follow within this time
 constexpr int LONGEST_SEQUENCE = 32;
+constexpr int SCREEN_ROWS = 25;  // rows of the fixed screen
 
 bool keys_enabled;
 volatile std::sig_atomic_t key_mode;  // key mode is on (kept through a stop)
 volatile std::sig_atomic_t redraw;
+volatile std::sig_atomic_t below_screen;  // the cursor was put below the screen since its last drawing
 struct termios saved_modes, key_modes;
 void (*end_hook)();
 
@@ -43,6 +45,7 @@ void on_continue(int) {
   int e = errno;
   if (key_mode) set_modes(key_modes);
   redraw = 1;
+  below_screen = 0;
   errno = e;
 }
 
@@ -98,9 +101,29 @@ int terminal_read_key() {
   return 0;
 }
 
+namespace {
+
+// The cursor to the start of the fixed screen's last row and one line further, so what the
+// shell writes next comes below the screen. Safe in a signal handler.
+void leave_screen() {
+  int rows = terminal_rows(SCREEN_ROWS);
+  if (rows > SCREEN_ROWS) rows = SCREEN_ROWS;
+  char seq[16] = "\x1b[";
+  int n = 2;
+  if (rows >= 10) seq[n++] = char('0' + rows / 10);
+  seq[n++] = char('0' + rows % 10);
+  for (const char* p = ";1H\n"; *p; p++) seq[n++] = *p;
+  write_stdout(seq, size_t(n));
+}
+
+}  // namespace
+
 void terminal_restore() {
   if (key_mode) set_modes(saved_modes);
-  if (screen_form()) write_stdout("\x1b[0m\x1b[?25h", 10);
+  if (!screen_form()) return;
+  write_stdout("\x1b[0m\x1b[?25h", 10);
+  if (!below_screen) leave_screen();
+  below_screen = 1;
 }
 
 void install_terminal_signals(void (*on_end)()) {

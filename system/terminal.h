@@ -17,7 +17,8 @@ bool key_mode_on();
 // 'O' (a cursor or function key) is read up to its final byte and gives 0; -1 at the end.
 int terminal_read_key();
 // Puts the terminal back: the saved modes when key mode is on, and in the screen form normal
-// video and the cursor shown. Safe in a signal handler; key mode stays marked on.
+// video, the cursor shown and put below the screen (once until the screen is drawn again after
+// a stop). Safe in a signal handler; key mode stays marked on.
 void terminal_restore();
 // At the console: SIGINT, SIGQUIT and SIGHUP put the terminal back, run on_end and end the
 // program as their default does; SIGTSTP puts the terminal back and stops; SIGCONT enters key

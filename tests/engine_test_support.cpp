@@ -9,6 +9,7 @@
 #include "base/game_record.h"
 #include "base/move_text.h"
 #include "board/board.h"
+#include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/search_data.h"
 #include "notation/fen.h"
@@ -40,4 +41,14 @@ MOVE find_move(const std::string& coords) {
   jntw = first;
   *p_genpn = pn, *p_genfr = fr, *p_gento = to;
   return found;
+}
+
+bool make_coords(const std::string& coords) {
+  MOVE m = find_move(coords);
+  if (!m || jntw >= MOVELIST_SIZE) return false;
+  movelist[jntw] = m;
+  mvi[jntk] = jntw++;
+  if (update_db(&movelist[mvi[jntk]])) return true;
+  downdate_db(movelist[mvi[jntk]]);
+  return false;
 }

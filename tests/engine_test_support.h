@@ -11,3 +11,6 @@ void engine_init();
 void setup_fen(const std::string& fen);
 // The move from -> to (and promotion letter) among the moves of the current ply, or 0.
 MOVE find_move(const std::string& coords);
+// Makes the move from -> to (and promotion letter) at the current ply as the search makes its
+// moves (from the move list); false when there is no such legal move.
+bool make_coords(const std::string& coords);

@@ -16,8 +16,9 @@ namespace {
 
 const std::string engine = program_path("MirkolUCI");
 
-// The console reads the commands from a file; the first line answers the missing book, the
-// last two leave the game and decline another one. The search stops after three iterations.
+// The console reads the commands from a file; the first line answers the question after a
+// missing book (an empty line, skipped, when the book is found), the last two leave the game
+// and decline another one. The search stops after three iterations.
 RunResult play_console(const TempDir& dir, const std::vector<std::string>& args, const std::string& commands) {
   dir.write("cmds", "\nmax_it\n3\n" + commands + "quit\nn\n");
   std::vector<std::string> all = args;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -73,6 +74,60 @@ TEST(InputReader, KnowsWhenALineIsWaiting) {
   p.close_write();
   EXPECT_TRUE(input_line_waiting());
   EXPECT_EQ(next_line(), "<eof>");
+}
+
+std::string peek(int size = 64) {
+  char buf[64];
+  int r = input_peek_line(buf, size);
+  return r < 0 ? "<eof>" : r == 0 ? "<none>" : std::string(buf);
+}
+
+// Peeks show each waiting line once and take none; a read takes the first and peeks begin anew.
+TEST(InputReader, PeeksShowLinesWithoutTakingThem) {
+  Pipe p;
+  EXPECT_EQ(peek(), "<none>");
+  p.write_text("time 500\r\nping 7\npar");
+  EXPECT_EQ(peek(), "time 500");
+  EXPECT_EQ(peek(4), "pin");
+  EXPECT_EQ(peek(), "<none>");  // "par" is no whole line yet
+  p.write_text("tial\n");
+  EXPECT_EQ(peek(), "partial");
+  EXPECT_EQ(next_line(), "time 500");
+  EXPECT_EQ(peek(), "ping 7");
+  input_peek_restart();
+  EXPECT_EQ(peek(), "ping 7");
+  p.write_text("last");
+  p.close_write();
+  EXPECT_EQ(peek(), "partial");
+  EXPECT_EQ(peek(), "last");  // the end of input ends the last line
+  EXPECT_EQ(peek(), "<eof>");
+  EXPECT_EQ(next_line(), "ping 7");
+  EXPECT_EQ(next_line(), "partial");
+  EXPECT_EQ(next_line(), "last");
+  EXPECT_EQ(next_line(), "<eof>");
+}
+
+// A peeked line longer than a peek keeps loses its excess, as a read of it would; the lines
+// after it are still seen.
+TEST(InputReader, PeekOfAnOverlongLineKeepsItsStart) {
+  Pipe p;
+  std::thread writer([&] {
+    p.write_text(std::string(200000, 'x') + "\nstop\n");
+    p.close_write();
+  });
+  char buf[16];
+  int r = 0;
+  for (int tries = 0; tries < 2000 && (r = input_peek_line(buf, sizeof buf)) == 0; tries++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(std::string(buf), std::string(15, 'x'));
+  for (int tries = 0; tries < 2000 && (r = input_peek_line(buf, sizeof buf)) == 0; tries++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(std::string(buf), "stop");
+  writer.join();
+  char line[PEEK_LINE_MAX + 100];
+  EXPECT_EQ(input_read_line(line, sizeof line), PEEK_LINE_MAX);
+  EXPECT_EQ(next_line(), "stop");
 }
 
 }  // namespace

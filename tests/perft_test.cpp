@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
+#include "process_driver.h"
 #include "perft_count.h"
 
 namespace {
@@ -70,5 +71,38 @@ TEST(PerftTool, DivideSumsToTheTotal) {
   for (int i = 0; i < n; i++) total += moves[i].nodes;
   EXPECT_EQ(total, 2039u);
 }
+
+// The program: --divide before the depth, after it, or after the position lists the root
+// moves of the same position.
+struct DivideCase {
+  const char* name;
+  std::vector<std::string> args;
+  size_t moves;
+  const char* total;
+};
+void PrintTo(const DivideCase& c, std::ostream* out) { *out << c.name; }
+
+class PerftCommand : public ::testing::TestWithParam<DivideCase> {};
+
+TEST_P(PerftCommand, DivideStandsAnywhere) {
+  const DivideCase& c = GetParam();
+  RunResult r = run_program(program_path("perft"), c.args, "");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  size_t lines = 0;
+  for (size_t at = 0; (at = r.out.find('\n', at)) != std::string::npos; at++) lines++;
+  EXPECT_EQ(lines, c.moves + 1) << r.out;
+  EXPECT_NE(r.out.find(c.total), std::string::npos) << r.out;
+}
+
+const char KIWIPETE[] = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PerftCommand,
+    ::testing::Values(DivideCase{"First", {"--divide", "2"}, 20, "nodes 400\n"},
+                      DivideCase{"AfterTheDepth", {"2", "--divide"}, 20, "nodes 400\n"},
+                      DivideCase{"AfterThePosition", {"2", KIWIPETE, "--divide"}, 48, "nodes 2039\n"},
+                      DivideCase{"PositionInWords", {"2", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R", "w",
+                                                     "KQkq", "-", "0", "1", "--divide"}, 48, "nodes 2039\n"},
+                      DivideCase{"NoDivide", {"2", KIWIPETE}, 0, "nodes 2039\n"}),
+    [](const ::testing::TestParamInfo<DivideCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -15,6 +15,13 @@
 
 std::string program_path(const std::string& name) { return std::string(MIRKOL_BIN_DIR) + "/" + name; }
 
+std::string program_copy(const std::filesystem::path& dir, const std::string& name) {
+  std::filesystem::create_directories(dir);
+  for (const std::string& file : {name, std::string("kbk.bit"), std::string("kbkb.bit")})
+    std::filesystem::copy_file(program_path(file), dir / file, std::filesystem::copy_options::overwrite_existing);
+  return (dir / name).string();
+}
+
 Child::Child(const std::string& path, const std::vector<std::string>& args, const std::string& dir, bool own_group) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return;

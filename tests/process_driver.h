@@ -13,6 +13,10 @@ struct RunResult {
 
 // Path of a program in the build's program directory.
 std::string program_path(const std::string& name);
+// Copies the build's program name and the pawn bitbases it needs at start into the directory
+// dir (created when missing), and nothing else of the program directory, so the copy starts
+// without the opening book and the key files; the copy's path.
+std::string program_copy(const std::filesystem::path& dir, const std::string& name);
 
 // Runs the program with these arguments in the working directory dir (empty: the current one),
 // writes input to its standard input and closes it, and waits at most timeout_ms.

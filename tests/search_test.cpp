@@ -16,6 +16,7 @@
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_root.h"
+#include "search/search_vars.h"
 
 namespace {
 
@@ -187,26 +188,31 @@ TEST_F(Search, TimeBudgetEndsTheSearchWithAMove) {
   int saved_post = post;
   protocol_mode = 1;
   post = 0;
+  inter = 0;  // no interface talks to it: the test's standard input may be at its end
   fixed_time = 20;
   max_it = MAX_PLY;
   int i = search();
   fixed_time = 0;
   protocol_mode = 0;
   post = saved_post;
+  inter = 1;
   EXPECT_GT(i, 0);
   EXPECT_LT(iteration, MAX_PLY);
   EXPECT_GT(PV_len[0], 0);
 }
 
 TEST_F(Search, StatisticsSwitchChangesNothing) {
-  // With switch s the new best lines are lengthened from the table during the search.
+  // With switches s and rfpv the new best lines are lengthened from the table during the search.
   const char* fen = "kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1";
   Result quiet = run(fen, 5);
   sw_statistics = 1;
+  swrfpv = 1;
   Result shown = run(fen, 5);
   sw_statistics = 0;
+  swrfpv = 0;
   EXPECT_EQ(shown.move, "a1a6");
   EXPECT_EQ(shown.value, quiet.value);
+  EXPECT_EQ(shown.nodes, quiet.nodes);
 }
 
 TEST_F(Search, NoLegalMoveGivesNoMove) {

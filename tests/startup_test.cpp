@@ -17,7 +17,7 @@ const std::string engine = program_path("MirkolUCI");
 const char* const usage_text =
     "Aufruf: mirkol [-t] [-g] [ics] [-p] [[-e|epd] <epdfile>]\n"
     " [[-p|-pgn] <pgnfile>] [-hc[N]] [-b <book>]<filename>\n"
-    " [-smp<nproc>\n"
+    " [-smp<nproc>]\n"
     "       Die Datei <filename> enthaelt Mirkol-Kommandos\n"
     "       Beschreibung steht in mirkol.dok\n"
     "\tics : ICS/XBoard/WinBoard-Modus\n"
@@ -84,10 +84,11 @@ void PrintTo(const CommandLineCase& c, std::ostream* out) { for (const std::stri
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
+// Started from a program directory without the opening book.
 TEST_P(CommandLine, GivesItsOutputAndStatus) {
   const CommandLineCase& c = GetParam();
   TempDir dir;
-  RunResult r = run_program(engine, c.args, c.input, dir.path.string());
+  RunResult r = run_program(program_copy(dir.path / "bin", "MirkolUCI"), c.args, c.input, dir.path.string());
   EXPECT_EQ(r.out, c.expected_out);
   EXPECT_EQ(r.exit_code, c.exit_code);
 }
@@ -158,7 +159,7 @@ TEST(CommandLine, NoFileNamedNulAppears) {
 
 TEST(CommandLine, WorksWhenStartedThroughPath) {
   TempDir dir;
-  std::string bin = std::filesystem::path(engine).parent_path().string();
+  std::string bin = std::filesystem::path(program_copy(dir.path / "bin", "MirkolUCI")).parent_path().string();
   RunResult r = run_program("/bin/sh", {"-c", "PATH=" + bin + ":$PATH; exec MirkolUCI uci"}, "isready\nquit\n",
                             dir.path.string());
   EXPECT_EQ(r.exit_code, 0);

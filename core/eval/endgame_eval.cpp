@@ -10,7 +10,7 @@
 #include "eval/eval_state.h"
 #include "eval/eval_vars.h"
 
-int elefin_count;
+long elefin_count;
 
 // By the colour of the bishop's square (light, dark), a1..h1 on the first line: low values in
 // the corners of the bishop's colour, where the mate is forced.

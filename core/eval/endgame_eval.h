@@ -8,7 +8,7 @@ constexpr int kpk_win = 512;
 constexpr int kpkp_win = 480;
 constexpr int kpkp_unit = 64;
 
-extern int elefin_count;               // calls of ELEFIN, EVAKPKP, ELEKPK and ELEKPKP
+extern long elefin_count;              // calls of ELEFIN, EVAKPKP, ELEKPK and ELEKPKP
 extern const int8_t bn_corner[2][64];  // mating corners by the colour of the bishop's square
 
 void EVAL0();      // the row's score

@@ -17,6 +17,7 @@ int develop_off;
 int pawn_advance[2][8];
 long eval_count;
 long lazy_count;
+long pruned_count;
 
 int filestate[8];
 BITBOARD holes[2];

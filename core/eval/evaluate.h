@@ -21,6 +21,7 @@ extern int develop_off;
 extern int pawn_advance[2][8];
 extern long eval_count;  // EVALU8 calls
 extern long lazy_count;  // lazy exits of EVALU8
+extern long pruned_count;  // quiescence stand pats on the material value, without an evaluator
 
 // The evaluators by EVALUATOR index; each writes the node's value into the slot of the move
 // that led to the node (value_slot, evaluator_call.h).

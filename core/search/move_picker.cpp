@@ -14,6 +14,7 @@
 #include "board/movegen.h"
 #include "board/search_data.h"
 #include "board/see.h"
+#include "eval/evaluate.h"  // pruned_count
 #include "eval/evaluator_call.h"
 #include "search/hash_table.h"
 #include "search/search_root.h"
@@ -122,6 +123,7 @@ int stand_pat(int p) {
                  (!advanced_pawns() && !king_on_edge && std::abs(mat_balance - root_balance) > 448)) &&
                 !feature_off(TS_LAZYQS);
     if (lazy) {
+      pruned_count++;
       v = s;
       int clock = locations[zugnr + p].halfmove;
       if (clock > 40) v /= clock / 20;

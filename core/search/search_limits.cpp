@@ -10,6 +10,7 @@ int fixed_time;
 int64_t node_minimum;
 int64_t node_limit;
 int autoana;
+int swre = 1;
 int kvarmode = 1;
 int mate_search;
 int last_value;

@@ -13,6 +13,7 @@ extern int fixed_time;         // fixed time per move (seconds at the console, c
 extern int64_t node_minimum;   // nodes searched at least before the time stops the search
 extern int64_t node_limit;     // stop after this many nodes, 0 none
 extern int autoana;            // analysis mode: no stop by time
+extern int swre;               // switches A, MZ, force: the engine answers automatically
 extern int kvarmode;           // number of principal variations
 extern int mate_search;        // searching for a mate in maxply plies
 extern int last_value;         // value of the previous search (kept by the engine's move)

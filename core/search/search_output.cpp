@@ -12,6 +12,9 @@
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
+#include "eval/endgame_eval.h"
+#include "eval/evaluate.h"
+#include "eval/pawn_hash.h"
 #include "notation/notation_san.h"
 #include "search/diag_section.h"
 #include "search/hash_table.h"
@@ -23,14 +26,14 @@ int post = 1;
 int logall = 1;
 int ucidebug;
 int tb_root_flag, tb_root_value;
-long eval_normal, eval_lazy, eval_pruned, eval_special;
-int multipv_rank = 1;
 
 namespace {
 
 constexpr int MULTIPV_SLOTS = 9;
-char multipv_text[MULTIPV_SLOTS][512];
-int iteration_start_nodes, iteration_start_time;
+constexpr int MULTIPV_TEXT = 512;
+char multipv_text[MULTIPV_SLOTS][MULTIPV_TEXT];  // by rank; 0 unused
+long iteration_start_nodes;
+int iteration_start_time;
 
 int root_value() { return tb_root_flag ? tb_root_value : bestv[0]; }
 long search_seconds() { return long(std::time(nullptr)) - search_start; }
@@ -73,27 +76,35 @@ void uci_info_nodes() {
   if (ucidebug && logfile) std::fprintf(logfile, "-> <info %s>\n", part);
 }
 
-void uci_info_pv() {
-  int v = root_value();
-  char head[128], tail[1024];
+namespace {
+
+// "depth %d time %d score %s " with the bound word, the node part, " pv " and the line.
+void pv_text(char* out, size_t size, int v, bool upper, bool lower, const MOVE* line, int length) {
   int ms = int(uint32_t(get_centisecs() - search_start_cs) * 10);
-  int n = std::snprintf(head, sizeof head, "depth %d time %d score %s ", displayed_depth, ms, uci_score(v));
-  if (v <= alpha[0]) n += std::snprintf(head + n, sizeof head - size_t(n), "upperbound ");
-  else if (v >= beta[0]) n += std::snprintf(head + n, sizeof head - size_t(n), "lowerbound ");
-  format_info_nodes(tail, sizeof tail);
-  size_t len = std::strlen(tail);
-  len += size_t(std::snprintf(tail + len, sizeof tail - len, " pv "));
-  for (int i = 0; i < PV_len[0] && len + 8 < sizeof tail; i++) {
+  int n = std::snprintf(out, size, "depth %d time %d score %s ", displayed_depth, ms, uci_score(v));
+  if (upper) n += std::snprintf(out + n, size - size_t(n), "upperbound ");
+  else if (lower) n += std::snprintf(out + n, size - size_t(n), "lowerbound ");
+  size_t len = size_t(n);
+  format_info_nodes(out + len, int(size - len));
+  len += std::strlen(out + len);
+  len += size_t(std::snprintf(out + len, size - len, " pv "));
+  for (int i = 0; i < length && len + 8 < size; i++) {
     char t[6];
-    coord_text(PV[0][i], t);
-    len += size_t(std::snprintf(tail + len, sizeof tail - len, " %s", t));
+    coord_text(line[i], t);
+    len += size_t(std::snprintf(out + len, size - len, " %s", t));
   }
+}
+
+}  // namespace
+
+void uci_info_pv() {
   if (kvarmode < 2) {
-    std::printf("info %s%s\n", head, tail);
-    if (ucidebug && logfile) std::fprintf(logfile, "-> <info %s%s>\n", head, tail);
+    int v = root_value();
+    char text[1200];
+    pv_text(text, sizeof text, v, v <= alpha[0], v >= beta[0], PV[0], PV_len[0]);
+    std::printf("info %s\n", text);
+    if (ucidebug && logfile) std::fprintf(logfile, "-> <info %s>\n", text);
   } else {
-    int rank = multipv_rank >= 1 && multipv_rank < MULTIPV_SLOTS ? multipv_rank : 1;
-    std::snprintf(multipv_text[rank], sizeof multipv_text[rank], "%s%s", head, tail);
     for (int e = 1; e <= kvarmode && e < MULTIPV_SLOTS && e <= mvtot; e++)
       if (multipv_text[e][0]) {
         std::printf("info multipv %d %s\n", e, multipv_text[e]);
@@ -103,10 +114,26 @@ void uci_info_pv() {
   std::fflush(stdout);
 }
 
+void multipv_clear() { std::memset(multipv_text, 0, sizeof multipv_text); }
+
+void multipv_store(int rank, int value, int lo, int hi, const MOVE* line, int length) {
+  if (rank < 1 || rank >= MULTIPV_SLOTS) return;
+  if (tb_root_flag && rank == 1) value = tb_root_value;
+  pv_text(multipv_text[rank], MULTIPV_TEXT, value, lo > -ZV && value <= lo, hi < ZV && value >= hi, line, length);
+}
+
+void multipv_move_text(int from, int to) {
+  if (to < 1 || to >= from || to >= MULTIPV_SLOTS) return;
+  char moving[MULTIPV_TEXT] = "";
+  if (from < MULTIPV_SLOTS) std::memcpy(moving, multipv_text[from], MULTIPV_TEXT);
+  for (int k = from < MULTIPV_SLOTS ? from : MULTIPV_SLOTS - 1; k > to; k--)
+    std::memcpy(multipv_text[k], multipv_text[k - 1], MULTIPV_TEXT);
+  std::memcpy(multipv_text[to], moving, MULTIPV_TEXT);
+}
+
 void xboard_post() {
   int v = root_value();
-  std::printf(" %d.\t%s\t%d\t%ld\t", displayed_depth, valcentstr(v), int(uint32_t(get_centisecs() - search_start_cs) / 100),
-              nodes);
+  std::printf(" %d.\t%s\t%u\t%ld\t", displayed_depth, valcentstr(v), unsigned(get_centisecs() - search_start_cs), nodes);
   if (fritz_mode) {
     for (int i = 0; i < PV_len[0]; i++) std::printf(" %s", move_str(PV[0][i]));
   } else if (PV_len[0] > 0) {
@@ -136,6 +163,11 @@ void print_progress(FILE* stream, char event) {
     else std::snprintf(lo, sizeof lo, "%s", valstr(alpha[0]));
     if (event == 'b' && (beta[0] == -ZV || beta[0] == ZV)) std::snprintf(hi, sizeof hi, "      ");
     else std::snprintf(hi, sizeof hi, "%s", valstr(beta[0]));
+    // The first iteration of a search counts from the search's start, not from an older search.
+    if (iteration_start_time < search_start || nodes < iteration_start_nodes) {
+      iteration_start_time = search_start;
+      iteration_start_nodes = 0;
+    }
     long secs = long(std::time(nullptr)) - iteration_start_time;
     std::snprintf(rate, sizeof rate, "%6ld n/s ", secs > 0 ? (nodes - iteration_start_nodes) / secs : 0);
   }
@@ -150,7 +182,7 @@ void print_progress(FILE* stream, char event) {
   std::fprintf(stream, "\n");
   std::fflush(stream);
   if (event != 'B') {
-    iteration_start_nodes = int(nodes);
+    iteration_start_nodes = nodes;
     iteration_start_time = int(std::time(nullptr));
   }
 }
@@ -168,6 +200,7 @@ void print_search_stats(FILE* stream) {
   fprint_move(stream, movelist[1]);
   std::fprintf(stream, "\n\n");
   if (hash_on) hash_stats();
+  if (phash_on) pawnhash_stats();
   if (search_stats_extra) search_stats_extra(stream);
   long used = 0;
   for (auto& side : history)
@@ -180,10 +213,15 @@ void print_search_stats(FILE* stream) {
     if (i % 6 == 5) std::fprintf(stream, "\n");
   }
   std::fprintf(stream, "\n");
-  long total = eval_normal + eval_lazy + eval_pruned + eval_special;
+  EVAL_COUNTS c = eval_counts();
+  long total = c.normal + c.lazy + c.pruned + c.special;
   if (nodes > 0 && total > 0) {
     long p = total / 100 > 1 ? total / 100 : 1;
     std::fprintf(stream, "Evaluations(%2ld.%02ld/node): normal %ld  lazy %ld prun %ld  elefin %ld\n", total / nodes,
-                 (total % nodes) * 100 / nodes, eval_normal / p, eval_lazy / p, eval_pruned / p, eval_special / p);
+                 (total % nodes) * 100 / nodes, c.normal / p, c.lazy / p, c.pruned / p, c.special / p);
   }
 }
+
+EVAL_COUNTS eval_counts() { return {eval_count - lazy_count, lazy_count, pruned_count, elefin_count}; }
+
+void clear_eval_counts() { eval_count = lazy_count = pruned_count = elefin_count = 0; }

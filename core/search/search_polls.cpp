@@ -14,12 +14,14 @@
 #include "board/search_data.h"
 #include "search/diag_section.h"
 #include "search/hash_table.h"
+#include "search/poll_lines.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
 #include "search/search_output.h"
 #include "search/search_vars.h"
 #include "search/status_lines.h"
 #include "search/tree_search.h"
+#include "search/work_schedule.h"
 #include "system/input_thread.h"
 
 namespace {
@@ -88,20 +90,6 @@ bool time_stop(int e) {
 
 int node_limit_reached() { return node_limit && int64_t(nodes) >= node_limit; }
 
-void answer_isready() {
-  std::printf("readyok\n");
-  std::fflush(stdout);
-  log_text("-> readyok\n");
-}
-
-bool line_is(const char* line, const char* word) {
-  size_t n = std::strlen(word);
-  if (std::strncmp(line, word, n) != 0) return false;
-  for (const char* p = line + n; *p; p++)
-    if (*p != ' ' && *p != '\t' && *p != '\r') return false;
-  return true;
-}
-
 }  // namespace
 
 int check_time() {
@@ -123,6 +111,8 @@ int check_time() {
   if (smp_index == 0) display_hooks.show_search_clock(long(std::time(nullptr)));
   if (fixed_deadline_passed() || node_limit_reached()) return stop_search(1);
   if (smp_index == 0 && inter && key_available()) {
+    // An analysis that the engine does not answer: the key begins a line for the interpreter.
+    if (autoana && !swre) return abort_search();
     int k = read_key();
     if (k == ESC || k == 'G' || k == ' ') {
       log_text("Interrupted!\n");
@@ -137,6 +127,9 @@ int check_time() {
       return r;
     }
   }
+  int slept = work_schedule_step();
+  search_start += slept;
+  search_start_cs += uint32_t(slept) * 100;
   return 0;
 }
 
@@ -199,55 +192,15 @@ int check_time_proto() {
   status_line_hooks.console();
   status_line_hooks.uci();
   if (!autoana && (fixed_deadline_passed() || node_limit_reached())) return stop_search(1);
-  if (smp_index == 0 && inter && key_available()) {
-    int k = read_key();
-    if (autoana && k == '.') {
-      std::printf("stat01: %d %ld %d %d %d\n", elapsed_time(), nodes, iteration, mvtot - nmoves[0], mvtot);
-      std::fflush(stdout);
-      read_key();
-      return 0;
-    }
-    if (k == ESC || k == 'G' || k == ' ' || k == 'q' || k == '?') {
-      log_text("Interrupted!\n");
-      return (k == ESC || k == 'q') ? abort_search() : stop_search(1);
-    }
-    // The end of input ends a UCI search; the interpreter then meets it.
-    if (k < 0 && uci_mode) return abort_search();
-    // In UCI mode a line that arrives ends the search and is run next.
-    if (k >= 0 && (uci_mode || protocol_mode)) {
-      int n = 0;
-      keys_during_search[n++] = char(k);
-      while (n < 130 && k != '\n') {
-        k = read_key();
-        if (k < 0 || k == '\n') break;
-        keys_during_search[n++] = char(k);
-      }
-      if (n > 0 && keys_during_search[n - 1] == '\r') n--;
-      keys_during_search[n] = 0;
-      got_key_during_search = keys_during_search[0];
-      if (logfile)
-        std::fprintf(logfile, "----------->  swautoanalysis NOT swre keys_during_search <%s>\n", keys_during_search);
-      if (std::strcmp(keys_during_search, "debug off") == 0 || std::strcmp(keys_during_search, "debug on") == 0) {
-        ucidebug = keys_during_search[7] == 'n';
-        keys_during_search[0] = 0;
-        got_key_during_search = 0;
-        return 0;
-      }
-      if (uci_mode && (line_is(keys_during_search, "isready") || line_is(keys_during_search, "ponderhit"))) {
-        if (keys_during_search[0] == 'i') answer_isready();
-        keys_during_search[0] = 0;
-        got_key_during_search = 0;
-        return 0;
-      }
-      if (uci_mode && line_is(keys_during_search, "stop")) {
-        log_text("---stop!\n");
-        keys_during_search[0] = 0;
-        got_key_during_search = 0;
-        stop_line_seen = 1;
-        return stop_search(1);
-      }
-      return abort_search();
-    }
+  if (smp_index == 0 && inter) {
+    int r = uci_mode ? poll_uci_lines() : autoana ? poll_analysis_lines() : poll_engine_lines();
+    if (r != 0) log_text("Interrupted!\n");
+    if (r > 0) return stop_search(1);
+    if (r < 0) return abort_search();
+  }
+  if (autoana) {
+    if (smp_index == 0 && !uci_mode) print_stat01_on_change();
+    return 0;
   }
   if (!autoana && !fixed_time && time_control_on) {
     int e = elapsed_time();

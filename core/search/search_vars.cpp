@@ -9,3 +9,4 @@ int swhistory = 1;
 int swquendrill = 1;
 int inter = 1;
 int swrfpv;
+int permbrain;

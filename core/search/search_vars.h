@@ -12,4 +12,5 @@ extern int swnojmtk;  // razoring at the horizon
 extern int swhistory; // history heuristic
 extern int swquendrill;  // the hash probe marks a node whose upper bound came one ply short
 extern int inter;     // polls may read input during a normal search
-extern int swrfpv;    // a new best move's line is lengthened from the hash table
+extern int swrfpv;    // rfpv: a new best line is lengthened from the hash table
+extern int permbrain; // pb: the engine ponders while the opponent thinks

@@ -18,7 +18,8 @@ long next_poll;
 long poll_interval = 500;
 long null_verifications;
 int tree_fresh = 1;
-int restart_search;
+int stopped_ply;
+int stopped_list_end;
 
 namespace {
 
@@ -54,7 +55,6 @@ int search_tree() {
     step = ENTER;
   } else {
     step = resume_step;
-    if (!inpb) restart_search = 1;
   }
   for (;;) {
     int p = jntk;
@@ -63,9 +63,12 @@ int search_tree() {
         // 1. Poll.
         if (with_poll && polling && nodes > next_poll) {
           next_poll += poll_interval;
+          int list_end = jntw;
           int r = poll_search();
           if (r) {
             resume_step = MAKE;
+            stopped_ply = p;
+            stopped_list_end = list_end;
             return r;
           }
         }

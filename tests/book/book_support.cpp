@@ -106,6 +106,12 @@ void write_hash_file(const TempDir& dir, const std::string& name, std::vector<Ha
   dir.write(name, bytes);
 }
 
+std::string missing_shipped_book() {
+  for (const char* f : {"opening.bok", "eco.key", "lang.key"})
+    if (!std::filesystem::exists(program_path(f))) return std::string("the build wrote no ") + f + " (no eco.pgn)";
+  return "";
+}
+
 const ImageRecord* Image::find(const BookKey& k) const {
   for (const ImageRecord& r : records)
     if (r.side == k.side && r.lo == k.lo && r.hi == k.hi) return &r;

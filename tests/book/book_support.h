@@ -56,6 +56,10 @@ Image parse_image(const std::string& bytes);
 std::string image_bytes(int major, int minor, int least, int32_t lite, int32_t dark,
                         const std::vector<ImageRecord>& records);
 
+// Empty when the build wrote the book and the key files into the program directory, else why
+// not (the tests of the shipped book skip then).
+std::string missing_shipped_book();
+
 class BookTest : public ::testing::Test {
  public:
   std::vector<std::string> messages_;        // the messages shown

@@ -37,9 +37,9 @@ TEST_F(BookToolsTest, ThreeForeignBooksInOneSessionAndTheBookInMirkolUci) {
   dir_.write("tree.fbk", foreign_book(Foreign::FBK, TREE));
   dir_.write("tree.bok", foreign_book(Foreign::GENIUS, TREE));
   dir_.write("tree.obk", foreign_book(Foreign::CHESSMASTER, TREE));
-  std::string input = "\n";  // for "Press Return to continue": there is no opening book here
+  std::string input;  // the opening book is off: only the hash books count
   for (const char* b : {"fbk", "bok", "obk"}) input += std::string("pgn2hash\ntree.") + b + "\n" + b + "\n100\n";
-  RunResult r = run_program(msmirkol, {}, input + "quit\nn\n", dir_.path.string(), WAIT_MS);
+  RunResult r = run_program(msmirkol, {"-b", "aus"}, input + "quit\nn\n", dir_.path.string(), WAIT_MS);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   ASSERT_TRUE(dir_.has("fbk.hbl")) << r.out;
   EXPECT_EQ(dir_.read("fbk.hbd").size(), 4u * 12);  // g1f3, b1c3, e2e4 and g1f3 g8f6 b1c3
@@ -50,9 +50,11 @@ TEST_F(BookToolsTest, ThreeForeignBooksInOneSessionAndTheBookInMirkolUci) {
   EXPECT_EQ(value("fbk", "b1c3 e7e5"), 1);
   EXPECT_EQ(value("fbk", "e2e4"), -1);
 
-  // MirkolUCI switches the book on with bzh and answers from it at once.
-  Child c(engine, {}, dir_.path.string());
-  c.send("uci\nisready\nbzh\nfbk\nposition startpos\ngo wtime 60000 btime 60000\n");
+  // MirkolUCI switches the book on with bzh and answers from it at once. The switch comes from
+  // a command file: at the interface it would ask for its file.
+  dir_.write("cmds", "bzh\nfbk\n");
+  Child c(engine, {"uci", "cmds"}, dir_.path.string());
+  c.send("isready\nposition startpos\ngo wtime 60000 btime 60000\n");
   std::string line, best;
   bool searched = false;
   while (c.read_line(line, WAIT_MS)) {
@@ -82,30 +84,43 @@ const char START_GAM[] =
     " 4 2 3 5 6 3 2 4 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
     " 7 7 7 7 7 7 7 7 10 8 9 11 12 9 8 10\n0 0 -1 15 0 0 0 1 0 0 0 0\n0\n";
 
-// Two programs share a directory for their move files, each in a directory of its own. The
-// first one answered 'j' and is White in game 1; the second ponders on the other's time.
-TEST_F(BookToolsTest, TwoProgramsPlayAMatchByFile) {
-  std::filesystem::path a = dir_.path / "a", b = dir_.path / "b", moves = dir_.path / "m";
-  for (const auto& d : {a, b, moves}) std::filesystem::create_directory(d);
-  for (const auto& d : {a, b}) {
+// Two programs share a directory for their move files, each in a directory of its own, and
+// play a match of two games from start.gam; the first one answers 'j' and is White in game 1.
+// extra: the lines each types before autofile.
+struct Match {
+  std::filesystem::path a, b, moves;
+  RunResult white, black;
+};
+Match play_match(const TempDir& dir, const std::string& white_extra, const std::string& black_extra) {
+  Match m{dir.path / "a", dir.path / "b", dir.path / "m", {}, {}};
+  for (const auto& d : {m.a, m.b, m.moves}) std::filesystem::create_directory(d);
+  for (const auto& d : {m.a, m.b}) {
     std::FILE* f = std::fopen((d / "start.gam").c_str(), "w");
-    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f, nullptr);
+    if (!f) return m;
     std::fputs(START_GAM, f);
     std::fclose(f);
   }
-  // msmirkol reads no rc file: it always writes its main log, which the check below reads.
-  auto setup = [&](const char* first, const char* extra) {
-    return std::string("\nload\nstart.gam\nA\n") + extra + "autofile\n2\n" + moves.string() + "\n" + first + "\nmatch\n";
+  auto setup = [&](const char* first, const std::string& extra) {
+    return "load\nstart.gam\nA\n" + extra + "autofile\n2\n" + m.moves.string() + "\n" + first + "\nmatch\n";
   };
-  Child white(msmirkol, {}, a.string());
-  Child black(msmirkol, {}, b.string());
-  white.send(setup("j", ""));
-  black.send(setup("n", "pb\n"));
-  RunResult rw, rb;
-  std::thread tw([&] { rw = white.finish(WAIT_MS * 2); });
-  std::thread tb([&] { rb = black.finish(WAIT_MS * 2); });
+  Child white(msmirkol, {"-b", "aus"}, m.a.string());
+  Child black(msmirkol, {"-b", "aus"}, m.b.string());
+  white.send(setup("j", white_extra));
+  black.send(setup("n", black_extra));
+  std::thread tw([&] { m.white = white.finish(WAIT_MS * 2); });
+  std::thread tb([&] { m.black = black.finish(WAIT_MS * 2); });
   tw.join();
   tb.join();
+  return m;
+}
+
+// The second program ponders on the other's time.
+TEST_F(BookToolsTest, TwoProgramsPlayAMatchByFile) {
+  // msmirkol reads no rc file: it always writes its main log, which the check below reads.
+  Match match = play_match(dir_, "", "pb\n");
+  const std::filesystem::path &a = match.a, &b = match.b, &moves = match.moves;
+  const RunResult &rw = match.white, &rb = match.black;
   EXPECT_EQ(rw.exit_code, 0) << rw.out;
   EXPECT_EQ(rb.exit_code, 0) << rb.out;
   EXPECT_EQ(rw.out.find("noch eine Partie"), std::string::npos);
@@ -130,6 +145,26 @@ TEST_F(BookToolsTest, TwoProgramsPlayAMatchByFile) {
   EXPECT_EQ(tag(b2, "White"), "MSMIRKOL 3.61");
   EXPECT_EQ(tag(a1, "Result"), tag(b1, "Result"));
   EXPECT_FALSE(std::filesystem::exists(moves / "weiss.zug.tmp"));
+}
+
+// A fixed second a move, which no level row holds, goes on in the match's second game: with
+// one second of operator time a move, the clock of an all-moves level of 0 minutes (level row
+// 0) would be overstepped at the first move. The moves themselves stay short by the node limit
+// that start.gam sets.
+TEST_F(BookToolsTest, AMatchKeepsItsFixedTimeInEveryGame) {
+  Match match = play_match(dir_, "optim\n1\nabstim\n1\n", "optim\n1\nabstim\n1\n");
+  EXPECT_EQ(match.white.exit_code, 0) << match.white.out;
+  EXPECT_EQ(match.black.exit_code, 0) << match.black.out;
+  for (const auto& d : {match.a, match.b}) {
+    for (const char* game : {"match.001", "match.002"}) {
+      ASSERT_TRUE(std::filesystem::exists(d / game)) << d << " " << game;
+      std::string text = movetext(read_file((d / game).string()));
+      EXPECT_TRUE(std::regex_search(text, std::regex(R"((^|\s)11\. )"))) << d << " " << game << ":\n" << text;
+    }
+    std::string log = read_file((d / "mirkol2.out").string());
+    EXPECT_NE(log.find("autoplay: Partie 2, Abs.Zeitlimit := 1 Sek./Zug\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Zeitueberschreitung"), std::string::npos) << log;
+  }
 }
 
 }  // namespace

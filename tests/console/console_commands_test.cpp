@@ -1,5 +1,6 @@
-// The commands sys and patch over pipes: sys runs a command line only at the console and only
-// when it is whole, with nothing of ours inherited; patch keeps its answers in range.
+// The commands sys, doku and patch over pipes: sys runs a command line only at the console and
+// only when it is whole, with nothing of ours inherited; doku runs the documentation viewer at
+// the console and waits only when it fails; patch keeps its answers in range.
 #include <gtest/gtest.h>
 
 #include "console_session.h"
@@ -78,6 +79,52 @@ TEST(Sys, XboardDispatchesTheNextLine) {
   EXPECT_NE(log.find("Message: <sys: nur im Konsolenmodus>"), std::string::npos) << log;
   EXPECT_NE(log.find("force := on"), std::string::npos) << log;
 }
+
+// Runs the engine with the viewer's directory first on PATH.
+RunResult run_with_viewer(const TempDir& dir, int status, const std::string& input) {
+  dir.write("mirkol.rc", "logfile=true\n");
+  return run_program("/bin/sh", {"-c", "PATH=\"$0:$PATH\" exec \"$1\" -b aus", viewer_dir(dir, status), engine_path()},
+                     input, dir.path.string(), 20000);
+}
+
+struct DokuCase {
+  const char* name;
+  std::string mode_line;
+  int status;         // the viewer's
+  bool runs;          // the viewer is started
+  bool waits;         // a line is read after it
+};
+void PrintTo(const DokuCase& c, std::ostream* out) { *out << c.name; }
+
+class Doku : public ::testing::TestWithParam<DokuCase> {};
+
+// The line after doku is the next command unless the viewer failed: then it answers the wait.
+TEST_P(Doku, RunsTheViewerAtTheConsole) {
+  const DokuCase& c = GetParam();
+  TempDir dir;
+  std::string input = c.mode_line + "\n" + (c.mode_line == "uci" ? "isready\n" : "") + "doku\n";
+  input += c.mode_line == "console" ? "A\nquit\nn\n" : "quit\n";
+  RunResult r = run_with_viewer(dir, c.status, input);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(dir.has("viewer_args"), c.runs) << r.out;
+  if (c.runs) {
+    EXPECT_EQ(dir.read("viewer_args"), "mirkol\n");
+    EXPECT_NE(r.out.find("viewer says hello"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(r.out.find("Dokumentation nicht verfuegbar") != std::string::npos, c.waits) << r.out;
+  if (c.mode_line == "console") {
+    EXPECT_EQ(r.out.find("Switch (A)utomatische Antwort aus") == std::string::npos, c.waits) << r.out;
+  } else {
+    EXPECT_NE((main_log(dir) + r.out).find("doku: nur im Konsolenmodus"), std::string::npos) << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Doku,
+                         ::testing::Values(DokuCase{"ViewerEndsWell", "console", 0, true, false},
+                                           DokuCase{"ViewerFails", "console", 3, true, true},
+                                           DokuCase{"XboardStartsNothing", "xboard", 0, false, false},
+                                           DokuCase{"UciStartsNothing", "uci", 0, false, false}),
+                         [](const ::testing::TestParamInfo<DokuCase>& p) { return std::string(p.param.name); });
 
 struct PatchCase {
   const char* name;

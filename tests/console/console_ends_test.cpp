@@ -59,6 +59,10 @@ TEST_P(Ends, PutTheTerminalBack) {
   ScreenModel screen = s->screen();
   EXPECT_TRUE(screen.cursor_visible());
   EXPECT_FALSE(screen.reverse_on());
+  // The shell's prompt comes below the old screen, on a row of its own.
+  EXPECT_EQ(screen.cursor_row(), ScreenModel::ROWS - 1) << screen.dump();
+  EXPECT_EQ(screen.cursor_column(), 0);
+  EXPECT_TRUE(screen.row(ScreenModel::ROWS - 1).find_first_not_of(' ') == std::string::npos) << screen.dump();
   EXPECT_TRUE(dir.has("mirkol1.out"));
   // The terminal was handed back last: nothing but text follows the restoring bytes.
   std::string out = s->output();

@@ -129,6 +129,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchKeys,
                          [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 // While the engine ponders, the typed line is edited key by key: DEL takes back a key.
+// doku runs the viewer on a cleared screen; when it fails, what it said stays until Return,
+// and then the board comes back.
+TEST(Doku, AFailingViewerStaysUntilReturn) {
+  TempDir dir;
+  auto s = start_console(dir, {"PATH=" + viewer_dir(dir, 3) + ":/usr/bin:/bin"});
+  ASSERT_TRUE(answer(*s, "doku", "Press Return"));
+  ASSERT_TRUE(s->wait_text(0, 0, "viewer says hello", WAIT_MS)) << s->screen().dump();
+  EXPECT_EQ(s->screen().row(ROW_MESSAGE).find("Dokumentation nicht verfuegbar"), size_t(5));
+  EXPECT_EQ(dir.read("viewer_args"), "mirkol\n");
+  ASSERT_TRUE(answer(*s, "", move_prompt));
+  EXPECT_TRUE(s->wait_text(0, 2, "   a b c d e f g h ", WAIT_MS)) << s->screen().dump();
+  EXPECT_EQ(s->screen().row(0).find("viewer says hello"), std::string::npos) << s->screen().dump();
+}
+
 TEST(PonderKeys, DeleteTakesBackAKey) {
   TempDir dir;
   auto s = start_console(dir);

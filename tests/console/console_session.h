@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,17 @@ inline bool answer(PtySession& s, const std::string& line, const std::string& ne
   bool ok = s.wait_output(next, WAIT_MS, from);
   EXPECT_TRUE(ok) << "no \"" << next << "\" after \"" << line << "\"\n" << s.screen().dump();
   return ok;
+}
+
+// A stand-in for the documentation viewer "docshow" in dir/viewer, the directory returned: it
+// adds its arguments to dir/viewer_args, says "viewer says hello" and ends with the status.
+inline std::string viewer_dir(const TempDir& dir, int status) {
+  std::filesystem::create_directory(dir.path / "viewer");
+  std::string script = (dir.path / "viewer" / "docshow").string();
+  std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> " << (dir.path / "viewer_args").string()
+                        << "\necho viewer says hello\nexit " << status << "\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  return (dir.path / "viewer").string();
 }
 
 // The main log of the first game.

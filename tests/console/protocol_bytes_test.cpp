@@ -32,7 +32,7 @@ const std::vector<ProtocolCase> sessions = {
       {"go infinite", "info depth 2"},
       {"stop", "bestmove"}}},
     {"Xboard", {"ics"},
-     {{"new", ""}, {"max_it", ""}, {"3", ""}, {"swquiet", ""}, {"s", ""}, {"e2e4", "1. ... "}, {"e7e6x", "Illegal move"}, {"sys", ""}}},
+     {{"new", ""}, {"level 40 1 0", ""}, {"time 300", ""}, {"otim 300", ""}, {"swquiet", ""}, {"s", ""}, {"e2e4", "1. ... "}, {"e7e6x", "Illegal move"}, {"sys", ""}}},
 };
 
 class OverAPipe : public ::testing::TestWithParam<ProtocolCase> {};

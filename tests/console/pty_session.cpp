@@ -176,6 +176,13 @@ void PtySession::write_screen(const std::string& bytes) {
   if (write(slave_, bytes.data(), bytes.size()) < 0) return;
 }
 
+void PtySession::set_rows(int rows) {
+  struct winsize size = {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = ScreenModel::COLUMNS;
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 bool PtySession::wait_screen(const std::function<bool(const ScreenModel&)>& test, int timeout_ms) {
   std::unique_lock<std::mutex> guard(lock_);
   return changed_.wait_for(guard, std::chrono::milliseconds(timeout_ms), [&] { return test(screen_); });

@@ -34,6 +34,8 @@ class PtySession {
   void type(const std::string& keys);
   // Writes bytes to the screen as another program on the terminal would.
   void write_screen(const std::string& bytes);
+  // Gives the terminal fewer rows (the screen model keeps its 25; the rows below stay unused).
+  void set_rows(int rows);
   // Waits until the screen satisfies the test; false at the timeout.
   bool wait_screen(const std::function<bool(const ScreenModel&)>& test, int timeout_ms);
   // Waits until the text appears on row at column.

@@ -161,7 +161,8 @@ TEST(DebugPv, LinesOfARealSearch) {
   TempDir dir;
   for (bool on : {false, true}) {
     Child engine(engine_path(), {"uci"}, dir.path.string());
-    engine.send(std::string("setoption name Debug PV value ") + (on ? "true" : "false") + "\nisready\n");
+    engine.send(std::string("setoption name OwnBook value false\nsetoption name Debug PV value ") + (on ? "true" : "false") +
+                "\nisready\n");
     std::string line;
     while (engine.read_line(line, WAIT_MS) && line != "readyok") {
     }

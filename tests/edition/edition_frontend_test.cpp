@@ -33,14 +33,14 @@ class EditionTables : public ::testing::Test {
 };
 
 TEST_F(EditionTables, RowsOfEachEdition) {
-  EXPECT_EQ(command_count(), 97);
+  EXPECT_EQ(command_count(), 99);
   EXPECT_EQ(switch_count(), 32);
   EXPECT_GE(find_command("position"), 0);
   EXPECT_EQ(find_command("tbpath"), -1);
   EXPECT_EQ(find_switch("egdb"), -1);
   EXPECT_EQ(command_row(find_command("pbfreq")).stop_pondering, 0);
   become_old_edition();
-  EXPECT_EQ(command_count(), 96);
+  EXPECT_EQ(command_count(), 98);
   EXPECT_EQ(switch_count(), 35);
   for (const char* gone : {"debug", "hc", "ihistory", "isready", "position", "reset", "esult", "sult", "setoption", "stop"})
     EXPECT_EQ(find_command(gone), -1) << gone;

@@ -15,16 +15,16 @@ namespace {
 
 const std::string engine = program_path("MirkolUCI");
 
-// Console input on a pipe: the first line chooses the console, the second answers the missing
-// book; the last two leave the game and decline another one.
+// Console input on a pipe, the opening book off: the first line chooses the console; the last
+// two leave the game and decline another one.
 RunResult console_stdin(const TempDir& dir, const std::string& commands) {
-  return run_program(engine, {}, "\n\n" + commands + "quit\nn\n", dir.path.string(), 60000);
+  return run_program(engine, {"-b", "aus"}, "\n" + commands + "quit\nn\n", dir.path.string(), 60000);
 }
 
 // The same from a command file, with the search cut to a few iterations.
 RunResult console_file(const TempDir& dir, const std::string& commands) {
-  dir.write("cmds", "\nmax_it\n3\n" + commands + "quit\nn\n");
-  return run_program(engine, {"cmds"}, "", dir.path.string(), 60000);
+  dir.write("cmds", "max_it\n3\n" + commands + "quit\nn\n");
+  return run_program(engine, {"-b", "aus", "cmds"}, "", dir.path.string(), 60000);
 }
 
 const std::string config_at_start =
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Config, CommandFileIgnoresIt) {
   TempDir dir;
   dir.write("mirkol.cfg", "window=30\n");
-  dir.write("cmds", "\ninit\nquit\nn\n");
-  RunResult r = run_program(engine, {"cmds"}, "", dir.path.string(), 60000);
+  dir.write("cmds", "init\nquit\nn\n");
+  RunResult r = run_program(engine, {"-b", "aus", "cmds"}, "", dir.path.string(), 60000);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(dir.read("mirkol.cfg"), config_at_start);
 }
@@ -166,7 +166,7 @@ TEST(Listing, UciAppends) {
 TEST(Listing, SigtermDuringTheSearch) {
   for (int run = 0; run < 4; run++) {
     TempDir dir;
-    Child child(engine, {}, dir.path.string());
+    Child child(engine, {"-b", "aus"}, dir.path.string());  // a search, not a book move
     child.send("xboard\nlevel 0 5 0\npost\ne2e4\n");
     std::string line;
     bool searching = false;
@@ -183,11 +183,14 @@ TEST(Listing, SigtermDuringTheSearch) {
   }
 }
 
-// help lists the commands page by page and then the legal moves; doku, DR and pbfreq.
+// help lists the commands page by page and then the legal moves; doku (no viewer on an empty
+// PATH: the message waits for a line), DR and pbfreq.
 TEST(ConsoleCommands, HelpDokuPrinterPbfreq) {
   TempDir dir;
   dir.write("mirkol.rc", "logfile=true\n");
-  RunResult r = console_file(dir, "help\n\n\n\n\ndoku\nDR\ne2e4\nDR\npbfreq\n0\n1001\n5\n");
+  dir.write("cmds", "max_it\n3\nhelp\n\n\n\n\ndoku\n\nDR\ne2e4\nDR\npbfreq\n0\n1001\n5\nquit\nn\n");
+  RunResult r = run_program("/bin/sh", {"-c", "PATH=/nonexistent exec \"$0\" -b aus cmds", engine}, "",
+                            dir.path.string(), 60000);
   EXPECT_EQ(r.exit_code, 0) << r.out;
   expect_in_order(r.out, {"moegl.Parameter: ", "<init>: Konfig. sichern", "moegliche Zuege:",
                           "a2-a3     ", "moegliche Switches mit swi anzeigen !\n", "Dokumentation nicht verfuegbar",

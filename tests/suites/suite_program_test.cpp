@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,10 +23,10 @@ namespace {
 
 const std::string engine = program_path("MirkolUCI");
 
-// The first line answers the missing book, the last two leave the game and decline another.
+// Without the opening book; the last two lines leave the game and decline another.
 RunResult run_commands(const TempDir& dir, const std::string& name, const std::string& commands) {
-  dir.write(name, "\n" + commands + "quit\nn\n");
-  return run_program(engine, {name}, "", dir.path.string(), 60000);
+  dir.write(name, commands + "quit\nn\n");
+  return run_program(engine, {"-b", "aus", name}, "", dir.path.string(), 60000);
 }
 
 // --- Test suites.
@@ -119,6 +121,69 @@ TEST(Suite, TtFromPositionFiles) {
   std::string sum = dir.read("tt.sum");
   expect_in_order(sum, {"   1:  d1-d8#  ok    ", "  10\n", "   2:  d1-d8#  ok    ", "  10\n",
                         "wac3:  g1-f1  d1-d8#", "  - \n", "   3:  g1-f1  d1-d8#", "20 Punkte von 25  80% "});
+}
+
+// The recipe of the README, line for line: the indented lines after "`wac.cmd` holds:".
+std::vector<std::string> readme_recipe() {
+  std::ifstream in(std::string(MIRKOL_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> out;
+  bool started = false;
+  for (std::string l; std::getline(in, l);) {
+    if (!started) {
+      started = l.find("`wac.cmd` holds:") != std::string::npos;
+    } else if (l.rfind("    ", 0) == 0) {
+      out.push_back(l.substr(4));
+    } else if (!out.empty()) {
+      break;
+    }
+  }
+  return out;
+}
+
+// Three tactical positions: a back-rank mate, a queen left hanging, a knight fork.
+const char WAC[] =
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"wac.001\";\n"
+    "4k3/8/8/3q4/8/8/3R4/4K3 w - - bm Rxd5; id \"wac.002\";\n"
+    "r3k3/8/8/1N6/8/8/8/4K3 w - - bm Nc7+; id \"wac.003\";\n";
+
+// The README's recipe solves all three, its totals count them, and the move column shows the
+// searched root moves of each search against the position's legal moves.
+TEST(Suite, TheReadmeRecipeAsWritten) {
+  std::vector<std::string> recipe = readme_recipe();
+  ASSERT_GE(recipe.size(), 17u) << "no recipe found in the README";
+  std::string cmd;
+  for (const std::string& l : recipe) cmd += l + "\n";
+  TempDir dir;
+  dir.write("wac.epd", WAC);
+  dir.write("wac.cmd", cmd);
+  RunResult r = run_program(engine, {"wac.cmd"}, "", dir.path.string(), 60000);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(dir.has("wac.sum")) << r.out;
+  std::string sum = dir.read("wac.sum");
+  EXPECT_NE(sum.find("3 Punkte von 3  100% "), std::string::npos) << sum;
+  suite_init();
+  std::vector<int> legal;
+  std::istringstream positions(WAC);
+  for (std::string line; std::getline(positions, line);) {
+    set_game(line);
+    gen_game_moves();
+    int n = 0;
+    for (int i = 1; i < zugliste_len; i++) n += (zugliste[i] & MV_BAD) ? 0 : 1;
+    legal.push_back(n);
+  }
+  static const std::regex column(R"( ok .* (\d+)/ *(\d+)\( *(\d+)\) )");
+  std::istringstream lines(sum);
+  size_t k = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, column)) continue;
+    ASSERT_LT(k, legal.size()) << sum;
+    EXPECT_GE(std::stoi(m[2]), 1) << line;
+    EXPECT_LE(std::stoi(m[2]), std::stoi(m[3])) << line;
+    EXPECT_EQ(std::stoi(m[3]), legal[k]) << line;
+    k++;
+  }
+  EXPECT_EQ(k, legal.size()) << sum;
 }
 
 // --- Batch EPD analysis.

@@ -70,14 +70,15 @@ class SummaryFile : public ::testing::TestWithParam<SummaryCase> {
     for (int i = 1; i < 10; i++) movelist[i] = legal_move("e2e4");
     for (size_t i = 0; i < ranked.size(); i++) movelist[i + 1] = ranked[i];
     mvtot = int(ranked.size());
-    summary_keep_root_moves();
+    nmoves[0] = mvtot;
+    summary_keep_root_moves(nmoves[0], mvtot);
     move_start = int(std::time(nullptr));
     best_found_time = move_start + p.solve_secs;
     best_found_iteration = 3;
     last_value = 64;
     last_search_nodes = 1000;
     displayed_depth = 5;
-    nmoves[0] = 20;
+    nmoves[0] = 20;  // the game-level moves after the search count here too: not in the line
     max_it = 5;
     total_time = 0;
     last_game_move = played;
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "bt.cmd",
                     60,
                     {{"e2e4", false, "e2e4", "e2e4 d2d4", 30, 1}, {"d2d4", false, "e2e4", "e2e4 d2d4", 0, 1}},
-                    {HEADER, "   1:  e2-e4   ok       1.00      1000      0  5/20( 2)    0  3  0:30  0:30   1\n",
-                     "   2:  d2-d4  e2-e4     1.00      1000      0  5/20( 2)    0  3  0:00  0:00  - \n",
+                    {HEADER, "   1:  e2-e4   ok       1.00      1000      0  5/ 2( 2)    0  3  0:30  0:30   1\n",
+                     "   2:  d2-d4  e2-e4     1.00      1000      0  5/ 2( 2)    0  3  0:00  0:00  - \n",
                      "\n        2000 Stlng     0 n/s  0 Sek. 0:00:00   30 Sek. best\n",
                      "\n        0:00:30 Loesezeit  1 Punkte von 2  50% ", "\n\t2450 BT-ELO-punkte",
                      "\n\tKaufman-Wertung: T=1, S=870 Sek., 1843 ELO\n\n"}},

@@ -95,6 +95,23 @@ TEST(HashCommands, ClearSaveAndLoad) {
     EXPECT_NE(log.find(t), std::string::npos) << t;
 }
 
+// Dumps of tables of another size are named with both sizes and not read.
+TEST(HashCommands, DumpOfAnotherSizeIsNamed) {
+  TempDir dir;
+  dir.write("mirkol.rc", "logfile=true\n");
+  dir.write("save", "hashsave\nquit\nn\n");
+  ASSERT_EQ(run_program(engine, {"-b", "aus", "save"}, "", dir.path.string(), WAIT_MS).exit_code, 0);
+  dir.write("load", "hashload\nquit\nn\n");
+  RunResult r = run_program(engine, {"-b", "aus", "-hc16", "load"}, "", dir.path.string(), WAIT_MS);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("hash.dmp hat eine andere Groesse (262144 Eintraege, die Tabelle "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("phash.dmp hat eine andere Groesse (16384 Eintraege, die Tabelle "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Error reading"), std::string::npos) << r.out;
+  std::string log = dir.read("mirkol1.out");
+  EXPECT_EQ(log.find("load_hash start"), std::string::npos) << log;
+  EXPECT_EQ(log.find("load_phash start"), std::string::npos) << log;
+}
+
 TEST(HashCommands, UnwritableDumpIsReported) {
   TempDir dir;
   std::filesystem::create_directory(dir.path / "hash.dmp");

@@ -12,7 +12,8 @@ namespace {
 
 constexpr int WAIT_MS = 20000;
 
-// A UCI session in a scratch directory, past the handshake and the first readyok.
+// A UCI session in a scratch directory, past the handshake and the first readyok. The opening
+// book is off: every "go" searches.
 class Uci : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -21,7 +22,7 @@ class Uci : public ::testing::Test {
     engine_ = new Child(program_path("MirkolUCI"), {}, dir_);
     engine_->send("uci\n");
     handshake_ = lines_until("uciok");
-    engine_->send("isready\n");
+    engine_->send("setoption name OwnBook value false\nisready\n");
     ASSERT_TRUE(seen("readyok"));
   }
   void TearDown() override {

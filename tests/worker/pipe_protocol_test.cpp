@@ -56,11 +56,10 @@ const SessionCase session_cases[] = {
     {"options_tables_and_clearing",
      {"setoption name SMP Processes value 2", "isready", "setoption name Use TableBases value false",
       "setoption name MultiPV value 3", "position startpos", "go depth 1|1", "setoption name Hash value 16",
-      "setoption name Clear Hash", "hc", "8", "isready|1", "position startpos moves e2e4", "go depth 1|2"},
+      "setoption name Clear Hash", "isready|1", "position startpos moves e2e4", "go depth 1|2"},
      join({{"init 5120 0 1", "ihsh", "ihsh", "strt"},
            search_settings(1),
-           {"altb 0", "anal 3", "fhsh", "rhsh 16384", "ihsh", "fhsh", "rhsh 8000", "strt", "move e2e4", "altb 0",
-            "anal 3", "quit"}})},
+           {"altb 0", "anal 3", "fhsh", "rhsh 16384", "ihsh", "strt", "move e2e4", "altb 0", "anal 3", "quit"}})},
     {"one_process_idles_the_worker_and_two_take_it_up_again",
      {"setoption name SMP Processes value 2", "isready", "position startpos", "go depth 1|1",
       "setoption name SMP Processes value 1", "position startpos moves e2e4", "go depth 1|1",
@@ -79,12 +78,11 @@ const SessionCase session_cases[] = {
      {"setoption name Hash value 8", "isready", "setoption name SMP Processes value 2",
       "position startpos moves d2d4", "go depth 1|1"},
      join({{"init 8192 0 1", "strt", "move d2d4"}, search_settings(1), {"anal 1", "quit"}})},
-    // The command hash switches the table off and on again with its smallest size (index 0,
-    // the worker's 4 probes): 4096 entries of 16 bytes plus the 128 KB that HashConfig keeps.
-    {"hash_command_off_and_on",
-     {"setoption name SMP Processes value 2", "isready", "hash", "hash", "0", "isready", "position startpos",
-      "go depth 1|1"},
-     join({{"init 5120 0 1", "ihsh", "fhsh", "rhsh 192", "ihsh", "strt"}, search_settings(1), {"anal 1", "quit"}})},
+    // The console's hash commands ask questions: in UCI mode they change nothing.
+    {"console_hash_commands_change_nothing",
+     {"setoption name SMP Processes value 2", "isready", "hc", "8", "hash", "hash", "0", "isready",
+      "position startpos", "go depth 1|1"},
+     join({{"init 5120 0 1", "ihsh", "ihsh", "strt"}, search_settings(1), {"anal 1", "quit"}})},
 };
 
 class PipeProtocol : public testing::TestWithParam<SessionCase> {};
@@ -137,6 +135,25 @@ TEST_P(PipeProtocol, SessionGivesExactlyTheseMessages) {
   std::vector<std::string> rest(d.messages.begin() + 1, d.messages.end());
   EXPECT_EQ(rest, c.messages);
   EXPECT_TRUE(shm_names_of(pid).empty());
+}
+
+// At the console the worker follows the hash commands: hc counts 1000 KB a MB; hash switches
+// the table off and on again with its smallest size (index 0, the worker's 4 probes): 4096
+// entries of 16 bytes plus the 128 KB that HashConfig keeps.
+TEST(PipeProtocolConsole, HashCommandsRebuildTheWorkersTable) {
+  TempDir dir;
+  copy_program_file("MirkolUCI", dir.path.string());
+  copy_program_file("kbk.bit", dir.path.string());
+  copy_program_file("kbkb.bit", dir.path.string());
+  copy_program_file("pipe_dump", dir.path.string(), "parsearch");
+  RunResult r = run_program((dir.path / "MirkolUCI").string(), {"-smp2", "-b", "aus"},
+                            "console\nhc\n8\nhash\nhash\n0\nquit\nn\n", dir.path.string(), WAIT_MS);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  DECODED_STREAM d = decode_pipe(dir.read("pipe.dump"));
+  EXPECT_TRUE(d.exact);
+  std::string all;
+  for (const std::string& m : d.messages) all += m + "|";
+  EXPECT_NE(all.find("|fhsh|rhsh 8000|fhsh|rhsh 192|"), std::string::npos) << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, PipeProtocol, testing::ValuesIn(session_cases),

@@ -55,7 +55,8 @@ class Smp : public testing::Test {
     ASSERT_TRUE(until(word));
   }
   void start_uci() {
-    start({}, "uci\nsetoption name SMP Processes value 2\nisready\n", "readyok");
+    // Without the book every "go" reaches both search processes.
+    start({}, "uci\nsetoption name SMP Processes value 2\nsetoption name OwnBook value false\nisready\n", "readyok");
     ASSERT_GT(worker_, 0) << out_;
   }
   bool until(const std::string& word) {
@@ -149,7 +150,7 @@ TEST_F(Smp, TerminationSignalWhileSearching) {
 }
 
 TEST_F(Smp, ConsoleInterruptReachesTheWholeGroup) {
-  start({"-smp2"}, "hallo\n\n", "info string smp_processes 2");  // the mode line, the missing book
+  start({"-smp2", "-b", "aus"}, "hallo\n", "info string smp_processes 2");  // the mode line
   ASSERT_GT(worker_, 0);
   pause_ms(300);
   RunResult r = finish_after([&] { kill(-engine_->pid(), SIGINT); });

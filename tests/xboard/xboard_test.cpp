@@ -114,7 +114,7 @@ std::string move_of_san(Referee& ref, const std::string& san) {
 // can reach the same square told apart, checks marked.
 TEST(Xboard, ThinkingLinesAreSanFromEachMovesOwnPosition) {
   TempDir dir;
-  XboardSession s(dir.path.string());
+  XboardSession s(dir.path.string(), {"-b", "aus"});  // the position is in the book: search it
   s.send("xboard\nnew\nlevel 0 1 0\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6\nd2d3\nf8c5\n"
          "time 400\notim 400\ngo\n");
   ASSERT_EQ(s.next().kind, EngineLine::MOVE);
@@ -194,13 +194,14 @@ TEST(Xboard, LevelLinesGiveTheirBudgets) {
   EXPECT_LT(a, b);
 }
 
-// "hc" rebuilds the hash tables with 1000 KB per MB; sizes out of range are asked again.
+// "hc" at the console rebuilds the hash tables with 1000 KB per MB; sizes out of range are
+// asked again.
 TEST(Xboard, HcRebuildsTheHashTables) {
   TempDir dir;
   dir.write("mirkol.rc", "logfile=true\n");
-  XboardSession s(dir.path.string());
-  s.send("xboard\nhc\n0\n999999\n64\nquit\n");
-  EXPECT_EQ(s.finish().exit_code, 0);
+  RunResult r = run_program(program_path("MirkolUCI"), {"-b", "aus"}, "console\nhc\n0\n999999\n64\nquit\nn\n",
+                            dir.path.string(), 20000);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
   std::string log = dir.read("mirkol1.out");
   size_t freed = log.find("free_hashtabs: unmapped view of file");
   EXPECT_NE(freed, std::string::npos) << log;
@@ -212,7 +213,7 @@ TEST(Xboard, HcRebuildsTheHashTables) {
 // "force" the engine makes no move, and the move that follows is White's.
 TEST(Xboard, ALineDuringTheSearchIsRunNext) {
   TempDir dir;
-  XboardSession s(dir.path.string());
+  XboardSession s(dir.path.string(), {"-b", "aus"});  // a search from the start, not a book move
   s.send("xboard\nnew\nlevel 0 5 0\ntime 30000\notim 30000\ngo\nforce\ne2e4\nquit\n");
   RunResult r = s.finish(60000);
   EXPECT_EQ(r.exit_code, 0);

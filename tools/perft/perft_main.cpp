@@ -1,8 +1,10 @@
-// perft DEPTH [FEN] and perft --divide DEPTH [FEN]: counts legal move paths.
+// perft [--divide] DEPTH [FEN]: counts legal move paths; --divide (anywhere on the line) lists
+// each root move with its count.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/data_files.h"
 #include "base/move_text.h"
@@ -12,25 +14,27 @@ namespace {
 const char* const start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 int usage() {
-  std::fprintf(stderr, "usage: perft [--divide] DEPTH [FEN]\n");
+  std::fprintf(stderr, "usage: perft [--divide] DEPTH [FEN] (--divide may stand anywhere)\n");
   return 1;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   set_program_path(argv[0]);
-  int i = 1;
   bool divide = false;
-  if (i < argc && std::strcmp(argv[i], "--divide") == 0) divide = true, i++;
-  if (i >= argc) return usage();
+  std::vector<const char*> words;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--divide") == 0) divide = true;
+    else words.push_back(argv[i]);
+  }
+  if (words.empty()) return usage();
   char* end;
-  long depth = std::strtol(argv[i], &end, 10);
+  long depth = std::strtol(words[0], &end, 10);
   if (*end || depth < 0 || depth > 12) return usage();
-  i++;
   std::string fen;
-  for (; i < argc; i++) {
+  for (size_t i = 1; i < words.size(); i++) {
     if (!fen.empty()) fen += ' ';
-    fen += argv[i];
+    fen += words[i];
   }
   if (fen.empty()) fen = start_fen;
 
