@@ -12,9 +12,9 @@
 #include "base/log_streams.h"
 #include "base/run_flags.h"
 #include "base/time_utils.h"
-#include "command_loop.h"
 #include "eg_board.h"
 #include "eg_state.h"
+#include "input/line_input.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "board/board.h"
-#include "command_loop.h"
 #include "epd_kit.h"
+#include "input/line_input.h"
 #include "tables/tb_probe.h"
 
 char epd_tbpath[EPD_TBPATH_SIZE];

@@ -10,9 +10,9 @@
 #include "board/draw_tests.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
-#include "game_state.h"
-#include "move_entry.h"
-#include "pgn_reader.h"
+#include "files/pgn_reader.h"
+#include "input/move_entry.h"
+#include "shared/game_state.h"
 #include "tool_prompts.h"
 
 namespace {

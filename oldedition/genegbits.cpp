@@ -7,10 +7,10 @@
 #include "base/display_hooks.h"
 #include "base/game_record.h"
 #include "base/log_streams.h"
-#include "command_loop.h"
 #include "eg_probe.h"
 #include "eg_state.h"
 #include "eg_tables.h"
+#include "input/line_input.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "base/value_text.h"
-#include "command_loop.h"
 #include "foreign_book.h"
-#include "game_state.h"
+#include "input/line_input.h"
 #include "pgn_games.h"
+#include "shared/game_state.h"
 #include "system/files.h"
 #include "tool_prompts.h"
 

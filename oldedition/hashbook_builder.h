@@ -2,7 +2,7 @@
 // tables by the side to move, which are written compacted and sorted as "%s.hbl" and "%s.hbd".
 #pragma once
 
-#include "hash_book.h"
+#include "books/hash_book.h"
 
 // Command pgn2hash: builds a hash book, then sets the game position back to the start of the
 // game record (which holds the last game or line read).

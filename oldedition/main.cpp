@@ -1,7 +1,7 @@
 // msmirkol, the older console edition: the engine program with the edition's extras.
 #include "base/data_files.h"
-#include "command_line.h"
 #include "old_edition.h"
+#include "startup/command_line.h"
 
 int main(int argc, char** argv) {
   install_old_edition();

@@ -8,8 +8,8 @@
 #include "base/log_streams.h"
 #include "board/board.h"
 #include "board/material.h"
-#include "command_loop.h"
-#include "engine_commands.h"
+#include "commands/engine_commands.h"
+#include "input/line_input.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game_state.h"
+#include "files/pgn_reader.h"
 #include "notation/pgn_tags.h"
-#include "pgn_reader.h"
+#include "shared/game_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "base/game_record.h"
 #include "base/log_streams.h"
 #include "board/board.h"
-#include "command_loop.h"
-#include "edition_hooks.h"
-#include "game_state.h"
-#include "pgn_reader.h"
+#include "files/pgn_reader.h"
+#include "input/line_input.h"
+#include "shared/edition_hooks.h"
+#include "shared/game_state.h"
 
 namespace {
 

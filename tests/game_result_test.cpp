@@ -5,10 +5,10 @@
 
 #include "base/display_hooks.h"
 #include "base/run_flags.h"
-#include "game_driver.h"
-#include "game_state.h"
-#include "run_mode.h"
+#include "game/game_result.h"
 #include "search/search_limits.h"
+#include "shared/game_state.h"
+#include "shared/run_mode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "scripted_input.h"
 
-#include "run_mode.h"
+#include "shared/run_mode.h"
 
 ScriptedInput::ScriptedInput(const std::string& lines) : file_(std::tmpfile()), saved_(cmd_input), size_(long(lines.size())) {
   std::fputs(lines.c_str(), file_);

@@ -7,10 +7,10 @@
 #include "base/display_hooks.h"
 #include "base/game_record.h"
 #include "base/run_flags.h"
-#include "game_state.h"
-#include "level_table.h"
+#include "clock/level_table.h"
+#include "clock/time_control.h"
 #include "search/search_limits.h"
-#include "time_control.h"
+#include "shared/game_state.h"
 
 namespace {
 

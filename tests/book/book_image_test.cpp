@@ -1,6 +1,6 @@
 // The book image: its bytes, when a present image is used or rebuilt, the writer's chains,
 // and the tournament and main books read by open_book.
-#include "book_image.h"
+#include "books/book_image.h"
 
 #include <unistd.h>
 
@@ -12,10 +12,8 @@
 
 #include "base/log_streams.h"
 #include "book_support.h"
-#include "book_text.h"
-#include "opening_book.h"
-#include "rc_file.h"
-#include "switch_table.h"
+#include "books/book_text.h"
+#include "books/opening_book.h"
 
 namespace {
 

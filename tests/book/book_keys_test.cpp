@@ -8,8 +8,8 @@
 #include "base/game_record.h"
 #include "base/run_flags.h"
 #include "book_support.h"
+#include "books/opening_book.h"
 #include "notation/fen_epd.h"
-#include "opening_book.h"
 
 namespace {
 

@@ -13,10 +13,9 @@
 #include "board/game_moves.h"
 #include "board/search_data.h"
 #include "book_support.h"
-#include "hash_book.h"
-#include "opening_book.h"
+#include "books/hash_book.h"
+#include "books/opening_book.h"
 #include "search/search_driver.h"
-#include "switch_table.h"
 
 namespace {
 

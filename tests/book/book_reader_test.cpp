@@ -9,9 +9,9 @@
 #include "base/game_record.h"
 #include "board/board.h"
 #include "book_support.h"
-#include "book_text.h"
-#include "game_state.h"
-#include "switch_table.h"
+#include "books/book_text.h"
+#include "books/opening_book.h"
+#include "shared/game_state.h"
 
 namespace {
 

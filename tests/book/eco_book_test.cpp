@@ -15,7 +15,7 @@
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "book_support.h"
-#include "book_text.h"
+#include "books/book_text.h"
 #include "notation/fen_epd.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "autoplay.h"
 #include "book_tools_support.h"
-#include "command_loop.h"
-#include "edition_hooks.h"
-#include "game_state.h"
+#include "clock/time_control.h"
+#include "input/line_input.h"
 #include "search/search_limits.h"
+#include "shared/edition_hooks.h"
+#include "shared/game_state.h"
 #include "system/input_thread.h"
-#include "time_control.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "base/game_record.h"
 #include "base/move_text.h"
 #include "board/board.h"
-#include "edition_hooks.h"
-#include "game_state.h"
+#include "files/pgn_reader.h"
 #include "game_support.h"
 #include "hashbook_builder.h"
-#include "move_entry.h"
-#include "pgn_reader.h"
+#include "input/move_entry.h"
+#include "shared/edition_hooks.h"
+#include "shared/game_state.h"
 
 namespace {
 

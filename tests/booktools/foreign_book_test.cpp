@@ -6,7 +6,7 @@
 #include "book_tools_support.h"
 #include "foreign_book.h"
 #include "hashbook_builder.h"
-#include "move_entry.h"
+#include "input/move_entry.h"
 
 namespace {
 

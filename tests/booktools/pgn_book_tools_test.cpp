@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "book_image.h"
-#include "book_text.h"
 #include "book_tools_support.h"
-#include "opening_book.h"
+#include "books/book_image.h"
+#include "books/book_text.h"
+#include "books/opening_book.h"
 #include "pgn_book_tools.h"
 
 namespace {

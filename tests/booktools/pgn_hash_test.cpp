@@ -5,8 +5,8 @@
 
 #include "base/game_record.h"
 #include "book_tools_support.h"
-#include "game_state.h"
 #include "hashbook_builder.h"
+#include "shared/game_state.h"
 #include "tool_prompts.h"
 
 namespace {

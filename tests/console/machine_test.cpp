@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "console_session.h"
-#include "machine_info.h"
+#include "shared/machine_info.h"
 
 namespace {
 

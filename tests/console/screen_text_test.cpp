@@ -2,7 +2,7 @@
 // a second line, UTF-8 stays whole, widths count cells.
 #include <gtest/gtest.h>
 
-#include "screen_text.h"
+#include "shared/screen_text.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "board/board.h"
 #include "board/search_data.h"
+#include "console/search_lines.h"
 #include "console_session.h"
-#include "run_mode.h"
 #include "search/diag_section.h"
-#include "search_lines.h"
-#include "uci_options.h"
+#include "shared/run_mode.h"
+#include "uci/uci_options.h"
 
 namespace {
 

@@ -11,19 +11,19 @@
 #include <string>
 
 #include "base/data_files.h"
-#include "command_table.h"
-#include "config_file.h"
-#include "edition.h"
-#include "edition_hooks.h"
+#include "commands/command_table.h"
+#include "commands/config_file.h"
+#include "commands/edition.h"
+#include "commands/switch_table.h"
+#include "commands/variable_table.h"
 #include "edition_support.h"
 #include "eg_state.h"
 #include "eval/eval_vars.h"
-#include "game_driver.h"
 #include "process_driver.h"
-#include "run_mode.h"
 #include "search/search_vars.h"
-#include "switch_table.h"
-#include "variable_table.h"
+#include "shared/edition_hooks.h"
+#include "shared/run_mode.h"
+#include "startup/game_driver.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include "base/display_hooks.h"
 #include "board/material.h"
-#include "edition.h"
-#include "edition_hooks.h"
+#include "commands/edition.h"
+#include "commands/switch_table.h"
 #include "epd_glue.h"
 #include "material_hash.h"
 #include "old_edition.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
 #include "search/search_output.h"
-#include "switch_table.h"
+#include "shared/edition_hooks.h"
 #include "tables/tb_probe.h"
 
 void become_old_edition() {

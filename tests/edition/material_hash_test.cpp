@@ -11,19 +11,19 @@
 #include "board/board.h"
 #include "board/material.h"
 #include "board/search_data.h"
-#include "edition_hooks.h"
 #include "edition_support.h"
 #include "engine_test_support.h"
 #include "eval/eval_vars.h"
 #include "eval/material_table.h"
 #include "material_hash.h"
 #include "process_driver.h"
-#include "run_mode.h"
 #include "scripted_input.h"
 #include "search/hash_table.h"
 #include "search/learn_file.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
+#include "shared/edition_hooks.h"
+#include "shared/run_mode.h"
 
 namespace {
 

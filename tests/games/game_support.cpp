@@ -19,13 +19,12 @@
 #include "board/search_data.h"
 #include "engine_test_support.h"
 #include "file_text.h"
-#include "game_state.h"
-#include "move_entry.h"
+#include "files/pgn_reader.h"
+#include "files/pgn_writer.h"
 #include "notation/fen_epd.h"
 #include "notation/notation_san.h"
 #include "notation/pgn_tags.h"
-#include "pgn_reader.h"
-#include "pgn_writer.h"
+#include "shared/game_state.h"
 
 void games_init() {
   engine_init();

@@ -134,6 +134,19 @@ TEST(MoveLists, QuitEmptiesTheList) {
   expect_in_order(log, {"Only-Moves:  \n", "ComputerZug 1 ist "});
 }
 
+// A fixed time per move that no level row holds goes on into the next game: row 0 holds no
+// clock, so applying it would give the engine 0 minutes for the game.
+TEST(GameCommands, FixedTimeGoesOnIntoTheNextGame) {
+  TempDir dir;
+  dir.write("mirkol.rc", "logfile=true\n");
+  RunResult r = console_file(dir, "abstim\n1\nnew\ngo\n");
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  std::string second = dir.read("mirkol2.out");
+  EXPECT_NE(second.find("ComputerZug 1 ist "), std::string::npos) << second;
+  EXPECT_EQ(second.find("ALLZeitlimit:= 0 "), std::string::npos) << second;
+  EXPECT_EQ(second.find("Zeitueberschreitung"), std::string::npos) << second;
+}
+
 // save and load at the console: ".gam" replaced, PGN appended with its questions, a game
 // number after a blank, the name tried with ".gam", and learning off after a load.
 TEST(GameCommands, SaveAndLoad) {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "base/game_record.h"
-#include "game_state.h"
+#include "files/pgn_reader.h"
+#include "files/pgn_writer.h"
 #include "game_support.h"
 #include "message_catcher.h"
 #include "notation/fen_epd.h"
 #include "notation/pgn_tags.h"
-#include "pgn_reader.h"
-#include "pgn_writer.h"
 #include "process_driver.h"
+#include "shared/game_state.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "base/game_record.h"
 #include "base/types.h"
-#include "game_state.h"
+#include "files/pgn_reader.h"
 #include "game_support.h"
 #include "message_catcher.h"
 #include "notation/pgn_tags.h"
-#include "pgn_reader.h"
+#include "shared/game_state.h"
 
 namespace {
 

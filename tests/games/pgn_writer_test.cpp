@@ -9,11 +9,11 @@
 
 #include "base/data_files.h"
 #include "base/game_record.h"
-#include "game_state.h"
+#include "files/pgn_writer.h"
 #include "game_support.h"
-#include "pgn_writer.h"
-#include "run_mode.h"
 #include "search/search_limits.h"
+#include "shared/game_state.h"
+#include "shared/run_mode.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "base/run_flags.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
+#include "clock/time_control.h"
 #include "eg_display.h"
 #include "eg_front.h"
 #include "eg_root.h"
@@ -21,12 +22,11 @@
 #include "egdb_support.h"
 #include "message_catcher.h"
 #include "process_driver.h"
-#include "run_mode.h"
 #include "scripted_input.h"
 #include "search/search_driver.h"
+#include "search/search_limits.h"
 #include "search/search_output.h"
-#include "switch_table.h"
-#include "time_control.h"
+#include "shared/run_mode.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "message_catcher.h"
 #include "notation/target_moves.h"
 #include "notation_support.h"
-#include "position_editor.h"
-#include "position_file.h"
-#include "position_source.h"
+#include "positions/position_editor.h"
+#include "positions/position_file.h"
+#include "positions/position_source.h"
 #include "scripted_input.h"
 #include "suite_support.h"
 

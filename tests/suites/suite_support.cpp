@@ -8,12 +8,11 @@
 #include "board/board.h"
 #include "board/draw_tests.h"
 #include "board/search_data.h"
-#include "command_loop.h"
 #include "engine_test_support.h"
-#include "game_state.h"
 #include "notation/fen_epd.h"
 #include "notation/target_moves.h"
-#include "run_mode.h"
+#include "shared/game_state.h"
+#include "shared/run_mode.h"
 
 InTempDir::InTempDir() : saved_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path); }
 

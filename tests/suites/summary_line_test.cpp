@@ -10,17 +10,18 @@
 #include "base/game_record.h"
 #include "board/board.h"
 #include "board/search_data.h"
-#include "command_loop.h"
-#include "engine_move.h"
+#include "clock/time_control.h"
+#include "game/engine_move.h"
 #include "message_catcher.h"
 #include "notation/target_moves.h"
 #include "notation_support.h"
-#include "run_mode.h"
+#include "positions/position_source.h"
 #include "search/search_driver.h"
 #include "search/search_limits.h"
+#include "shared/game_state.h"
+#include "shared/run_mode.h"
 #include "suite_support.h"
-#include "test_summary.h"
-#include "time_control.h"
+#include "suites/test_summary.h"
 
 namespace {
 

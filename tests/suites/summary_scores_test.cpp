@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "summary_scores.h"
+#include "suites/summary_scores.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/search_data.h"
-#include "game_state.h"
+#include "clock/time_control.h"
+#include "game/take_back.h"
 #include "message_catcher.h"
 #include "notation_support.h"
 #include "search/search_limits.h"
+#include "shared/game_state.h"
 #include "suite_support.h"
-#include "take_back.h"
-#include "time_control.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The clock budget that "go" derives from the interface's clocks.
 #include <gtest/gtest.h>
 
-#include "uci_go.h"
+#include "uci/uci_go.h"
 
 namespace {
 

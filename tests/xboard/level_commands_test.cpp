@@ -8,17 +8,16 @@
 
 #include "base/game_record.h"
 #include "base/run_flags.h"
-#include "command_loop.h"
-#include "engine_move.h"
-#include "game_state.h"
-#include "level_commands.h"
-#include "level_table.h"
-#include "run_mode.h"
+#include "clock/level_table.h"
+#include "clock/time_control.h"
+#include "commands/level_commands.h"
+#include "game/engine_move.h"
+#include "input/line_input.h"
 #include "search/search_limits.h"
 #include "search/search_vars.h"
-#include "switch_table.h"
-#include "time_control.h"
-#include "xboard_commands.h"
+#include "shared/game_state.h"
+#include "shared/run_mode.h"
+#include "xboard/xboard_commands.h"
 
 namespace {
 

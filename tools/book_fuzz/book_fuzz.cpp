@@ -13,10 +13,10 @@
 #include "base/data_files.h"
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
-#include "book_image.h"
-#include "book_text.h"
+#include "books/book_image.h"
+#include "books/book_text.h"
+#include "books/opening_book.h"
 #include "perft_count.h"
-#include "switch_table.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "base/display_hooks.h"
 #include "base/game_record.h"
 #include "board/board.h"
-#include "game_state.h"
+#include "files/pgn_reader.h"
 #include "notation/fen_epd.h"
-#include "pgn_reader.h"
+#include "shared/game_state.h"
 
 namespace {
 

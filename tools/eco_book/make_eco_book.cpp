@@ -12,7 +12,7 @@
 #include "base/display_hooks.h"
 #include "base/move_text.h"
 #include "eco_lines.h"
-#include "file_commit.h"
+#include "files/file_commit.h"
 #include "perft_count.h"
 
 namespace {

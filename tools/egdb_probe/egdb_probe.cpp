@@ -16,17 +16,17 @@
 #include "board/board.h"
 #include "board/engine_tables.h"
 #include "board/game_moves.h"
+#include "clock/time_control.h"
 #include "eg_front.h"
 #include "eg_root.h"
 #include "eg_state.h"
 #include "eg_tables.h"
-#include "move_entry.h"
+#include "input/move_entry.h"
 #include "notation/fen.h"
 #include "search/search_driver.h"
+#include "search/search_limits.h"
 #include "search/search_output.h"
 #include "setup/engine_setup.h"
-#include "switch_table.h"
-#include "time_control.h"
 
 namespace {
 
