@@ -89,6 +89,7 @@ TEST_F(HashTable, MateValuesKeepTheirDistanceFromTheNode) {
   EXPECT_EQ(bestv[7], ZV - 9);  // still two plies below the node
   store(3, 4, -ZV + 6, -100, 100);  // mated at ply 6, now searched deeper
   at_ply(1, 2);
+  alpha[1] = -1, beta[1] = ubeta[1] = 0;  // a null window: a root move on a wider one is searched
   EXPECT_EQ(probe_hash(), 1);
   EXPECT_EQ(bestv[1], -ZV + 4);
 }
@@ -117,6 +118,47 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{50, 60, 100, -200, 40, 0, -ZV, 40},   // upper above ubeta: goes on
                       BoundCase{150, -100, 100, 0, 200, 0, 149, 200}, // lower below ubeta: best raised
                       BoundCase{150, -100, 100, 0, 120, 1, 150, 120}  // lower at ubeta: finished
+                      ));
+
+// A root move's node (ply 1) on a wider window than a null window gives the root its value and
+// line from a search: an entry of enough depth gives it only its move. On a null window, and at
+// any other ply, the entry finishes or bounds the node.
+struct RootChildCase {
+  int ply;
+  int stored, lo, hi;  // value stored and the window it was found with
+  int probe_alpha, probe_beta;
+  int finished, best_after, ubeta_after;
+};
+void PrintTo(const RootChildCase& c, std::ostream* out) {
+  *out << "ply " << c.ply << " stored " << c.stored << " in [" << c.lo << "," << c.hi << "] probed [" << c.probe_alpha
+       << "," << c.probe_beta << "]";
+}
+class HashRootChild : public HashTable, public ::testing::WithParamInterface<RootChildCase> {};
+TEST_P(HashRootChild, WideWindowAtPlyOneTakesOnlyTheMove) {
+  const RootChildCase& c = GetParam();
+  MOVE m = find_move("e5f7");
+  movelist[jntw] = m;
+  int idx = jntw++;
+  store(c.ply, 3, c.stored, c.lo, c.hi, idx);
+  jntw = idx;
+  at_ply(c.ply, 3);
+  alpha[c.ply] = c.probe_alpha, beta[c.ply] = ubeta[c.ply] = c.probe_beta;
+  EXPECT_EQ(probe_hash(), c.finished);
+  EXPECT_EQ(bestv[c.ply], c.best_after);
+  EXPECT_EQ(ubeta[c.ply], c.ubeta_after);
+  if (!c.finished) {
+    ASSERT_EQ(hashidx[c.ply], 0);  // the entry's move comes first
+    EXPECT_EQ(hashslots[c.ply][0]->move, m);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HashRootChild,
+    ::testing::Values(RootChildCase{1, 37, -100, 100, -60, 60, 0, -ZV, 60},  // exact, wide: searched
+                      RootChildCase{1, 150, -100, 100, 0, 200, 0, -ZV, 200},  // lower, wide: no raised best
+                      RootChildCase{1, 50, 60, 100, 0, 200, 0, -ZV, 200},     // upper, wide: ubeta kept
+                      RootChildCase{1, 37, -100, 100, 36, 37, 1, 37, 37},     // exact, null window: finished
+                      RootChildCase{1, 50, 60, 100, 50, 51, 1, 50, 51},       // upper at alpha: finished
+                      RootChildCase{2, 37, -100, 100, -60, 60, 1, 37, 60}     // ply 2, wide: finished
                       ));
 
 TEST_F(HashTable, MoveThatNoLongerFitsIsNotTaken) {

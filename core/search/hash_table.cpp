@@ -274,6 +274,13 @@ int probe_hash() {
   int bound = e->flags & 3;
   int depth = node->depth;
   if (e->depth >= 0 && e->depth >= depth && !feature_off(TS_HASHCUT)) {
+    // A root move searched on a wider window than a null window (the first, a re-search, a
+    // variation) gets the value and the line the root takes from a search, not from the
+    // table: neither a cut nor a bound here, only the entry's move first.
+    if (p == 1 && alpha[1] + 1 < beta[1]) {
+      hashidx[p] = found;
+      return 0;
+    }
     if (bound == BOUND_EXACT) return finish_exact(p, v, e->move);
     if (bound >= BOUND_LOWER) {
       if (v >= ubeta[p]) return finish_exact(p, v, e->move);

@@ -272,8 +272,11 @@ void new_best_move(int) {
       bstmv[0] = mvi[0];
     }
   }
+  // A line the table cut short (a repeated search of the same position) is lengthened from it
+  // before an interface shows it.
+  bool short_line = protocol_mode && PV_len[0] < node->depth;
+  if (smp_index == 0 && hash_on && ((sw_statistics && swrfpv && !inpb) || short_line)) REFRESH_PV(0);
   if (smp_index == 0 && sw_statistics && !inpb) {
-    if (swrfpv && hash_on) REFRESH_PV(0);
     display_hooks.show_best_move();
     display_hooks.show_pv(PV[0], PV_len[0]);
   }

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int ESC = 27;
+constexpr int TIME_POLL_MS = 2;  // poll interval of a protocol search under a time limit
 uint32_t last_hashfull_cs;
 int fixed_deadline_passed() {
   return fixed_time && elapsed_time() >= fixed_time;
@@ -64,10 +65,10 @@ void update_rate(bool per_second) {
   if (rate < 1) rate = 1;
   last_rate = rate;
   long interval = inpb ? rate / (pbfreq > 0 ? pbfreq : 1) : protocol_mode ? rate / 2 : rate;
-  // A short budget in a protocol is polled often enough to keep it: about eight times.
-  int budget_cs = fixed_time ? fixed_time : time_control_on ? allotted_time : 0;
-  if (protocol_mode && !inpb && budget_cs > 0) {
-    long cap = rate / 100 * budget_cs / 8;
+  // Under a time limit a protocol search polls every few milliseconds: it stops that close to
+  // its time, not up to half a second after it.
+  if (protocol_mode && !inpb && (fixed_time || time_control_on)) {
+    long cap = rate / (1000 / TIME_POLL_MS);
     if (cap < 100) cap = 100;
     if (interval > cap) interval = cap;
   }

@@ -108,6 +108,9 @@ void compute_avtime(int used) {
 void set_search_clock() {
   int unit = protocol_mode ? 100 : 1;
   allotted_time = protocol_mode ? ics_avtime : av_time;
+  // A clock below 41 budgets' worth rounds the budget down to nothing, and the search would
+  // stop before its first iteration with an unsearched move: a centisecond at least.
+  if (protocol_mode && allotted_time < 1) allotted_time = 1;
   if (protocol_mode)
     remaining_time = own_clock_cs > 0 ? own_clock_cs : to_int((int64_t(max_time) - total_time) * 100);
   else

@@ -111,6 +111,7 @@ class HashMateTest : public ::testing::TestWithParam<PlyCase> {
     epsq[p] = epsq[0];
     alpha[p] = -ZV;
     beta[p] = ubeta[p] = ZV;
+    if (p == 1) alpha[p] = 0, beta[p] = ubeta[p] = 1;  // a root move on a wider window is searched
     bestv[p] = -ZV;
     bstmv[p] = -1;
     hashmv[p] = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,28 @@ TEST_F(Uci, DepthLimitGivesEveryDepthAndNoMore) {
   }
   EXPECT_EQ(deepest, 5);
   for (int d = 1; d <= 5; d++) EXPECT_TRUE(depths[d]) << d;
+}
+
+// An interface that analyses one position again meets the table full of the first search: each
+// search still reports its line to the depth and plays its first move.
+TEST_F(Uci, RepeatedSearchOfOnePositionKeepsItsLine) {
+  const std::string position =
+      "position fen r1bqkb1r/1ppp1ppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 2 5 moves e1g1 f8c5 a4c6 d7c6 "
+      "f3e5 f6e4\n";
+  for (int run = 1; run <= 3; run++) {
+    std::vector<std::string> out = search(position + "go depth 9\n");
+    std::string last;
+    for (const std::string& l : out)
+      if (l.find(" pv ") != std::string::npos) last = l;
+    ASSERT_FALSE(last.empty()) << "search " << run;
+    EXPECT_EQ(word_after(last, "info depth "), "9") << "search " << run;
+    std::istringstream pv(last.substr(last.find(" pv ") + 4));
+    std::vector<std::string> moves;
+    for (std::string m; pv >> m;) moves.push_back(m);
+    EXPECT_GT(moves.size(), 4u) << "search " << run << ": " << last;
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(out.back().rfind("bestmove " + moves[0], 0), 0u) << "search " << run << ": " << out.back();
+  }
 }
 
 TEST_F(Uci, NoLegalMoveGivesNullMove) {
@@ -271,6 +294,15 @@ TEST_F(Uci, SearchmovesAndNodesLimitTheSearch) {
     if (!word_after(l, " nodes ").empty()) most = std::max(most, std::atol(word_after(l, " nodes ").c_str()));
   EXPECT_GT(most, 0);
   EXPECT_LE(most, 10000) << "about the node limit";
+}
+
+// A clock so low that the budget rounds to nothing still gets a searched move, not the first
+// root move of the static order (Nxd5 here, a knight for a pawn).
+TEST_F(Uci, LowClockStillSearchesTheFirstIteration) {
+  std::vector<std::string> out = search(
+      "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9\ngo wtime 300 btime 300\n");
+  EXPECT_TRUE(has_prefix(out, "info depth 1 ")) << "no iteration finished";
+  EXPECT_EQ(out.back().rfind("bestmove c3d5", 0), std::string::npos) << out.back();
 }
 
 TEST_F(Uci, NodeAndTimeLimitsEndTheSearch) {
