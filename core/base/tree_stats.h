@@ -11,6 +11,7 @@ struct TREE_STATS {
   long long nodes[TREE_STATS_PLIES];   // nodes entered, by ply
   long long qnodes[TREE_STATS_PLIES];  // of them with a remaining depth of 0 or less
   long long extended[TREE_STATS_PLIES];  // makes that raised the new node's depth, by its ply
+  long long threat_at[TREE_STATS_PLIES];  // threat extensions, by the extended node's ply
   long long max_ply;
   // Extensions of make.
   long long ext_king, ext_check, ext_contact, ext_contact_to2, ext_boxed, ext_recapture, ext_pawn_ending,

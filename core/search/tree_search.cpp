@@ -185,7 +185,7 @@ int search_tree() {
         // 1. Threat extension.
         if (n->depth > 0 && was_null && side_value(n->MbVal) > alpha[p] && -bestv[c] < alpha[p] - 192 && n->depth < 3 &&
             !feature_off(TS_THREAT))
-          n->depth = int8_t(n->depth + 1), TREE_COUNT(threat);
+          n->depth = int8_t(n->depth + 1), TREE_COUNT(threat), TREE_COUNT_PLY(threat_at, p);
         // 2. Store.
         if (node_stack[c].depth >= 0 && (hashidx[c] >= 0 || hashslots[c][0])) store_hash(c);
         // 3. Re-search with the full window.

@@ -208,12 +208,13 @@ int main(int argc, char** argv) {
                 t.lazy_eval, t.evals, t.qchecks_generated, t.repetitions);
   }
   if (plies) {
-    std::printf("\nNodes by ply (quiescence share %%), extended makes by ply:\n\n");
+    std::printf("\nNodes by ply (quiescence share %%, x: extended makes, t: threat extensions):\n\n");
     for (size_t i = 0; i < rows.size(); i++) {
       const TREE_STATS& t = rows[i];
       std::printf("depth %d:", first + int(i));
       for (int p = 1; p <= t.max_ply && p < TREE_STATS_PLIES; p++)
-        std::printf(" %d:%lld(%.0f%%,x%lld)", p, t.nodes[p], pct(t.qnodes[p], t.nodes[p]), t.extended[p]);
+        std::printf(" %d:%lld(%.0f%%,x%lld,t%lld)", p, t.nodes[p], pct(t.qnodes[p], t.nodes[p]), t.extended[p],
+                    t.threat_at[p]);
       std::printf("\n");
     }
   }
