@@ -9,6 +9,7 @@
 #include "base/log_streams.h"
 #include "base/move_text.h"
 #include "base/test_switches.h"
+#include "base/tree_stats.h"
 #include "board/board.h"
 #include "board/material.h"
 #include "board/search_data.h"
@@ -66,7 +67,7 @@ inline int bishop_term(PIECE p, int s) {
 // The promoted piece replaces the pawn on from: material, signature and depth.
 PIECE promote(MOVE m, int mover) {
   PIECE p = promo_piece[move_promo_index(m)][mover];
-  if (kind_of[p] != K_QUEEN) node->depth = int8_t(node->depth - 2);
+  if (kind_of[p] != K_QUEEN) node->depth = int8_t(node->depth - 2), TREE_COUNT(underpromotion);
   int d = piece_value[p] - piece_value[pawn_code[mover]];
   mat_sum += std::abs(d);
   node->matbal -= matbal_increment[pawn_code[mover]];
@@ -132,13 +133,14 @@ void extend(MOVE m, int P, int mover, bool pawn_move, int n) {
     int level = node->check_level;
     if (level > fdsplv && jntk > 1 && (own_prev & MV_CHECK) && move_to(own_prev) == from && bestv[P] < -40 &&
         iteration - level < 48)
-      node->check_level = int8_t(level - 2);
+      node->check_level = int8_t(level - 2), TREE_COUNT(qcheck_deeper);
     else
-      node->check_level = int8_t(fchklv);
+      node->check_level = int8_t(fchklv), TREE_COUNT(qcheck_level);
     return;
   }
   // 1. King capture.
-  if (kind_of[mailbox[to]] == K_KING && (m & MV_CAPTURE)) d++;
+  int d0 = d;
+  if (kind_of[mailbox[to]] == K_KING && (m & MV_CAPTURE)) d++, TREE_COUNT(ext_king);
   if ((m & MV_CHECK) && jntk > 1) {
     if (feature_off(TS_EXTCHECK)) {
       node->depth = int8_t(d);
@@ -146,36 +148,45 @@ void extend(MOVE m, int P, int mover, bool pawn_move, int n) {
     }
     // 2.1 Check: repeated or discovered.
     bool discovered = !(attack_map[kingsq[other]] & sq_bit(to));
-    if (((own_prev & MV_CHECK) || discovered) && 2 * jntk - 4 <= iteration) d++;
+    if (((own_prev & MV_CHECK) || discovered) && 2 * jntk - 4 <= iteration) d++, TREE_COUNT(ext_check);
     // 2.2 Contact check while behind.
     bool behind = mover == WHITE ? node->MbVal < 0 : node->MbVal > 0;
     if (king_dist[from][move_from(opp_last)] == 1 && king_dist[to][kingsq[other]] == 1 && behind) {
       d++;
-      if (d <= 1) d = 2;
+      TREE_COUNT(ext_contact);
+      if (d <= 1) d = 2, TREE_COUNT(ext_contact_to2);
     }
     // 2.3 Repeated check against a boxed king.
     MOVE own_fourth = movelist[mvi[P - 4]];
     if (swcheckxt && jntk > 4 && n == 1 && (own_fourth & MV_CHECK) && move_to(own_fourth) != to &&
         king_flights(other, mover) < 3)
-      d++;
+      d++, TREE_COUNT(ext_boxed);
   } else if ((opp_last & MV_CAPTURE) && move_to(opp_last) == to) {
     // 3.1 Recapture.
-    if (see_value[move_captured(opp_last)] == see_value[move_captured(m)] && !feature_off(TS_EXTRECAP)) d++;
+    if (see_value[move_captured(opp_last)] == see_value[move_captured(m)] && !feature_off(TS_EXTRECAP))
+      d++, TREE_COUNT(ext_recapture);
   } else if (node->evaluator == EV_EVAKPKP && node_stack[0].evaluator != EV_EVAKPKP) {
     // 3.2 Pawn ending entered after a White move.
-    if (jntm == BLACK && jntk <= 2 * iteration && !feature_off(TS_EXTPAWN)) d++;
+    if (jntm == BLACK && jntk <= 2 * iteration && !feature_off(TS_EXTPAWN)) d++, TREE_COUNT(ext_pawn_ending);
   } else if (pawn_move) {
     // 3.3 Pawn moves: a passer pushed again in a pawn ending, a step to the 2nd or 7th rank, a free
     // passer at the horizon.
     bool kpkp_push = node->evaluator == EV_EVAKPKP && jntk > 1 && move_to(own_prev) == from && passer_free(mover, to);
     if (!feature_off(TS_EXTPAWN) &&
         (kpkp_push || rank_of[to] == 1 || rank_of[to] == 6 ||
-         (d == 0 && passer_free(mover, to) && !any_attacked(passer_span[mover][to] & file_mask[file_of[to]], jntm))))
+         (d == 0 && passer_free(mover, to) && !any_attacked(passer_span[mover][to] & file_mask[file_of[to]], jntm)))) {
       d++;
+#ifdef MIRKOL_TREE_STATS
+      if (kpkp_push) TREE_COUNT(ext_kpkp_push);
+      else if (rank_of[to] == 1 || rank_of[to] == 6) TREE_COUNT(ext_pawn_rank);
+      else TREE_COUNT(ext_passer);
+#endif
+    }
   } else if ((opp_last & MV_CHECK) && n == 1 && lndx[P] == jntw - 1) {
     // 3.4 Single reply.
-    if (!feature_off(TS_EXTSINGLE)) d++;
+    if (!feature_off(TS_EXTSINGLE)) d++, TREE_COUNT(ext_single);
   }
+  if (d > d0) TREE_COUNT_PLY(extended, jntk);
   node->depth = int8_t(d > 127 ? 127 : d);
 }
 

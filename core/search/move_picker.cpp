@@ -8,6 +8,7 @@
 #include "base/log_streams.h"
 #include "base/run_flags.h"
 #include "base/test_switches.h"
+#include "base/tree_stats.h"
 #include "board/board.h"
 #include "board/game_moves.h"
 #include "board/material.h"
@@ -124,6 +125,7 @@ int stand_pat(int p) {
                 !feature_off(TS_LAZYQS);
     if (lazy) {
       pruned_count++;
+      TREE_COUNT(lazy_qs);
       v = s;
       int clock = locations[zugnr + p].halfmove;
       if (clock > 40) v /= clock / 20;
@@ -142,6 +144,8 @@ int stand_pat(int p) {
     bestv[p] = v;
   }
   if (nmoves[p] > 0 && bestv[p] >= alpha[p]) ubeta[p] = bestv[p] + 1;
+  TREE_COUNT(stand_pat);
+  if (v >= beta[p]) TREE_COUNT(stand_pat_cut);
   if (v >= beta[p] || p >= maxply || node->evaluator == EV_EVAL0) return -1;
   return 0;
 }
@@ -210,6 +214,7 @@ int try_hash_move(int p, MOVE hm) {
   for (int i = first; i < jntw; i++)
     if (move_to(movelist[i]) == to && (!(hm & MV_PROMO) || move_promo_index(movelist[i]) == move_promo_index(hm))) {
       hashmv[p] = hm;
+      TREE_COUNT(hash_move_tried);
       return take(p, i);
     }
   return -1;
@@ -226,8 +231,9 @@ int late_moves(int p) {
     srchm[p] = MFALL;
     return -2;
   }
-  if (movecap[p] > 1 && EDITION.picker_reads_mark) return end_unstored(p);
-  if (node->depth < 3 && (p & 1) == 0 && alpha[p] + 1 == ubeta[p] && bestv[p] >= alpha[p]) return -1;
+  if (movecap[p] > 1 && EDITION.picker_reads_mark) return TREE_COUNT(movecap_prune), end_unstored(p);
+  if (node->depth < 3 && (p & 1) == 0 && alpha[p] + 1 == ubeta[p] && bestv[p] >= alpha[p])
+    return TREE_COUNT(late_prune), -1;
   mvi[p] = lndx[p] - 1;
   srchm[p] = MFALL;
   return -2;
@@ -254,6 +260,7 @@ int SELECT() {
             srchm[p] = MFCAPT;
             break;
           }
+          TREE_COUNT(razor);
           if (stand_pat(p) < 0) return -1;
           srchm[p] = M1X;
           break;
@@ -278,7 +285,7 @@ int SELECT() {
           hashmv[p] = hm;
           srchm[p] = MCPCHP;
           for (int i = first; i < jntw; i++)
-            if (hm && same_move(movelist[i], hm)) return take(p, i);
+            if (hm && same_move(movelist[i], hm)) return TREE_COUNT(hash_move_tried), take(p, i);
           break;
         }
         if (!(node->depth > 0 && p < maxply)) {
@@ -401,7 +408,8 @@ int SELECT() {
           if (!(m & MV_CAPTURE) || estimate >= alpha[p] || node->evaluator != EV_EVALU8 || feature_off(TS_DELTA))
             return take(p, i);
           bool keep = (node->depth == 0 || (own_previous(p) & MV_CHECK)) && capture_checks(m);
-          if (keep) return take(p, i);
+          if (keep) return TREE_COUNT(delta_kept), take(p, i);
+          TREE_COUNT(delta_pruned);
           int b = mvorder[i] + balance();
           if (b > bestv[p]) bestv[p] = b;
           movelist[i] |= MV_TRIED;
@@ -411,6 +419,7 @@ int SELECT() {
         int level = node->check_level > iteration - maxply ? node->check_level : iteration - maxply;
         if (node->depth < level || feature_off(TS_QCHECKS)) return -1;
         genchk(0);
+        TREE_COUNT(qchecks_generated);
         mvi[p] = lndx[p] - 1;
         srchm[p] = MQCHCK;
         break;

@@ -2,6 +2,7 @@
 
 #include "base/game_record.h"
 #include "base/test_switches.h"
+#include "base/tree_stats.h"
 #include "board/board.h"
 #include "board/draw_tests.h"
 #include "board/make_move.h"
@@ -88,12 +89,16 @@ int search_tree() {
 
       case ENTER: {
         ubeta[p] = beta[p];
+        TREE_COUNT_PLY(nodes, p);
+        if (node->depth <= 0) TREE_COUNT_PLY(qnodes, p);
+        TREE_MAX_PLY(p);
         // 2. Repetition.
         int rep = check_repetition();
         if (rep >= 0 && !(bbsearch1 && rep < zugnr && (p & 1) == 0)) {
           hashslots[p][0] = nullptr;
           hashidx[p] = -1;
           bestv[p] = repetition_value(p);
+          TREE_COUNT(repetitions);
           step = FINISH;
           break;
         }
@@ -115,9 +120,18 @@ int search_tree() {
         // 4. Transposition table.
         nullok = 1;
         nonull = 0;
+        TREE_COUNT(hash_probes);
+        if (node->depth > 0) TREE_COUNT(full_probes);
         if (probe_hash()) {
+          TREE_COUNT(hash_hits);
+          TREE_COUNT(hash_cuts);
+          if (node->depth > 0) TREE_COUNT(full_hits), TREE_COUNT(full_cuts);
           step = FINISH;
           break;
+        }
+        if (hashidx[p] >= 0) {
+          TREE_COUNT(hash_hits);
+          if (node->depth > 0) TREE_COUNT(full_hits);
         }
         // 5.-6. Bitbases and tablebases.
         if (probe_node_tables()) {
@@ -127,6 +141,7 @@ int search_tree() {
         // 7. The hash move comes first.
         MOVE hm = hashidx[p] >= 0 && hashslots[p][hashidx[p]] ? hashslots[p][hashidx[p]]->move : 0;
         if (hm) srchm[p] = MREFUT;
+        if (hm && node->depth > 0) TREE_COUNT(hash_move_avail);
         // 8. Null move.
         MOVE into = movelist[mvi[p - 1]];
         if (!nonull && nullok && node->depth > 0 && node->evaluator == EV_EVALU8 && alpha[p] + 1 == beta[p] &&
@@ -134,6 +149,8 @@ int search_tree() {
             own_pieces() > 0 && !bbsearch && jntk < MAX_PLY && !feature_off(TS_NULLMOVE)) {
           mvi[p] = 0;
           make_null_move();
+          TREE_COUNT(null_tried);
+          if (node->depth == node_stack[p].depth - 4) TREE_COUNT(null_deep);
           int c = p + 1;
           alpha[c] = -ubeta[p];
           beta[c] = -max2(alpha[p], bestv[p]);
@@ -161,6 +178,7 @@ int search_tree() {
 
       case FINISH: {
         int c = p;
+        if (node->depth > 0 && bestv[c] <= alpha[c]) TREE_COUNT(all_nodes);
         if (c <= 1) return 0;
         p = c - 1;
         MOVE m = movelist[mvi[p]];
@@ -170,7 +188,7 @@ int search_tree() {
         // 1. Threat extension.
         if (n->depth > 0 && was_null && side_value(n->MbVal) > alpha[p] && -bestv[c] < alpha[p] - 192 && n->depth < 3 &&
             !feature_off(TS_THREAT))
-          n->depth = int8_t(n->depth + 1);
+          n->depth = int8_t(n->depth + 1), TREE_COUNT(threat), TREE_COUNT_PLY(threat_at, p);
         // 2. Store.
         if (node_stack[c].depth >= 0 && (hashidx[c] >= 0 || hashslots[c][0])) store_hash(c);
         // 3. Re-search with the full window.
@@ -180,6 +198,7 @@ int search_tree() {
           ubeta[p] = beta[p];
           research[p] = 1;
           nmoves[p]--;
+          TREE_COUNT(research);
           int old = bestv[c];
           if (update_db(&movelist[mvi[p]])) {
             alpha[c] = -beta[p];
@@ -196,6 +215,7 @@ int search_tree() {
             !feature_off(TS_NULLVERIFY)) {
           n->depth = int8_t(max2(n->depth, 4) - 3);
           null_verifications++;
+          TREE_COUNT(null_verify);
           step = NEXT;
           break;
         }
@@ -216,6 +236,17 @@ int search_tree() {
           }
         }
         // 7. Cut.
+#ifdef MIRKOL_TREE_STATS
+        if (was_null) {
+          if (bestv[p] >= beta[p]) TREE_COUNT(null_cut);
+          else TREE_COUNT(null_fail);
+        } else if (bestv[p] >= beta[p] && n->depth > 0) {
+          TREE_COUNT(cut_nodes);
+          if (nmoves[p] == 1) TREE_COUNT(cut_first);
+          else TREE_COUNT(cut_later);
+          if (hashmv[p] && ((hashmv[p] ^ m) & 0xffff0000u) == 0) TREE_COUNT(hash_move_cuts);
+        }
+#endif
         if (bestv[p] >= beta[p]) {
           if (n->depth > 0 && quiet_real_move(m) && !side_in_check() && !inpb && swhistory && !feature_off(TS_HISTORY))
             history[jntm][move_from(m)][move_to(m)] += uint32_t(n->depth * n->depth);
