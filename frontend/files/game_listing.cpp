@@ -43,13 +43,16 @@ void write_header(FILE* f) {
 
 // 6. One line per ply; the mover is the side to move before it.
 void write_plies(FILE* f) {
+  // Own text buffers: on SIGTERM this runs beside a search that writes its lines meanwhile.
+  char text[MOVE_TEXT_SIZE];
   int number = Zugnr_Offset + 1;
   for (int i = 1; i < game_end; i++) {
     const BOARD& before = game_boards[i - 1];
     const BOARD& after = game_boards[i];
-    if (before.rbtm == WHITE) std::fprintf(f, "%2d. %s      ", number, move_str(game_moves[i]));
-    else if (i == 1) std::fprintf(f, "%2d...    %s", number, move_str(game_moves[i]));
-    else std::fprintf(f, "          %s", move_str(game_moves[i]));
+    move_to_text(text, game_moves[i]);
+    if (before.rbtm == WHITE) std::fprintf(f, "%2d. %s      ", number, text);
+    else if (i == 1) std::fprintf(f, "%2d...    %s", number, text);
+    else std::fprintf(f, "          %s", text);
     if (before.rbtm == BLACK) number++;
     bool engine = before.rbtm == colcmp;
     long t = after.move_time, total = after.clock_total;
@@ -58,7 +61,10 @@ void write_plies(FILE* f) {
       const int32_t* r = move_records[i];
       if (after.book_state) {
         std::fprintf(f, "%s %2d %8ld ", valstr(r[0]), int(r[1]), long(r[2]));
-        for (int k = 3; k < MOVE_RECORD_WORDS && r[k]; k++) std::fprintf(f, "%s", move_str(MOVE(r[k])));
+        for (int k = 3; k < MOVE_RECORD_WORDS && r[k]; k++) {
+          move_to_text(text, MOVE(r[k]));
+          std::fputs(text, f);
+        }
       } else {
         std::fputs("BUCH", f);
       }
