@@ -1,6 +1,7 @@
 #include "engine_test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,10 +15,18 @@
 #include "board/search_data.h"
 #include "notation/fen.h"
 #include "perft_count.h"
+#include "search/hash_table.h"
 
 void engine_init() {
   set_program_path("");
   perft_init();
+}
+
+void create_search_table() {
+  ParentPid = getpid();
+  smp_index = 0;
+  smp_processes = 1;
+  HashConfig(5120);
 }
 
 void setup_fen(const std::string& fen) {

@@ -2,7 +2,6 @@
 #include "search/hash_table.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "board/board.h"
 #include "board/search_data.h"
@@ -15,10 +14,7 @@ class HashTable : public ::testing::Test {
  protected:
   void SetUp() override {
     setup_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    ParentPid = getpid();
-    smp_index = 0;
-    smp_processes = 1;
-    HashConfig(5120);
+    create_search_table();
     ASSERT_TRUE(hash_on);
     hashage = 1;
   }

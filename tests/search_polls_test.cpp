@@ -95,10 +95,7 @@ TEST_F(WorkSchedule, NoHoursEndTheSchedule) {
 // start on by the sleep, so that the time it searched stays the time it worked.
 TEST_F(WorkSchedule, ConsoleSearchSleepsAndMovesItsStart) {
   engine_init();
-  ParentPid = getpid();
-  smp_index = 0;
-  smp_processes = 1;
-  HashConfig(5120);
+  create_search_table();
   setup_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   clear_hash();
   protocol_mode = 0;

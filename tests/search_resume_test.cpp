@@ -1,7 +1,6 @@
 // A console ponder search stopped by a typed line goes on as the engine's search when the
 // expected move was played: the node count continues and the depth comes sooner.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -64,10 +63,7 @@ class ResumedSearch : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     engine_init();
-    ParentPid = getpid();
-    smp_index = 0;
-    smp_processes = 1;
-    HashConfig(5120);
+    create_search_table();
   }
   static void TearDownTestSuite() { free_hashtabs(); }
   void SetUp() override {

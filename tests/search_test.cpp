@@ -1,6 +1,5 @@
 // The search: mates at fixed depth with their scores, traps, determinism and small tactics.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -30,10 +29,7 @@ class Search : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     engine_init();
-    ParentPid = getpid();
-    smp_index = 0;
-    smp_processes = 1;
-    HashConfig(5120);
+    create_search_table();
   }
   static void TearDownTestSuite() { free_hashtabs(); }
 

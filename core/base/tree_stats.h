@@ -18,14 +18,15 @@ struct TREE_STATS {
       ext_kpkp_push, ext_pawn_rank, ext_passer, ext_single, underpromotion;
   long long qcheck_deeper, qcheck_level;  // quiescence check level lowered, or set anew
   // The tree walk.
-  long long threat, null_tried, null_deep, null_cut, null_fail, null_verify, research;
+  long long threat, null_tried, null_deep, null_cut, null_fail, research;
+  long long null_verify;  // read from the search's own counter after the search
   long long cut_nodes, cut_first, cut_later, all_nodes;  // full-depth nodes by their result
   long long hash_probes, hash_hits, hash_cuts, hash_move_cuts, hash_move_tried;
   long long full_probes, full_hits, full_cuts, hash_move_avail;  // the same at depth > 0
   long long repetitions;
   // The move picker and the evaluation.
-  long long razor, late_prune, movecap_prune, delta_pruned, delta_kept, stand_pat, stand_pat_cut, lazy_qs,
-      lazy_eval, evals, qchecks_generated;
+  long long razor, late_prune, movecap_prune, delta_pruned, delta_kept, stand_pat, stand_pat_cut, qchecks_generated;
+  long long lazy_qs, lazy_eval, evals;  // read from the evaluation's own counters after the search
 };
 
 extern TREE_STATS tree_stats;

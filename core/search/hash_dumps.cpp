@@ -69,9 +69,10 @@ bool get_entry(FILE* f, HASH_ENTRY* e) {
 
 // Entries of each main table: half the entry count and the probe run beyond it.
 long table_entries() { return long(hash_entries() / 2) + probes; }
-long pawn_entries() { return pawnhash && phashsize_idx >= 0 ? long(hashsizes[phashsize_idx]) : 0; }
 
 }  // namespace
+
+long pawn_entries() { return pawnhash && phashsize_idx >= 0 ? long(hashsizes[phashsize_idx]) : 0; }
 
 void dump_hash(FILE* f) {
   log_printf("dump_hash start\n");

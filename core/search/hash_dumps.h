@@ -11,3 +11,5 @@ void load_hash(FILE* f);
 // Header: size index, entry count; then the pawn hash's entries.
 void dump_phash(FILE* f);
 void load_phash(FILE* f);
+// Entries of the pawn hash, 0 without one.
+long pawn_entries();

@@ -125,7 +125,6 @@ int stand_pat(int p) {
                 !feature_off(TS_LAZYQS);
     if (lazy) {
       pruned_count++;
-      TREE_COUNT(lazy_qs);
       v = s;
       int clock = locations[zugnr + p].halfmove;
       if (clock > 40) v /= clock / 20;

@@ -215,7 +215,6 @@ int search_tree() {
             !feature_off(TS_NULLVERIFY)) {
           n->depth = int8_t(max2(n->depth, 4) - 3);
           null_verifications++;
-          TREE_COUNT(null_verify);
           step = NEXT;
           break;
         }

@@ -5,7 +5,6 @@
 
 #include "base/display_hooks.h"
 #include "base/log_streams.h"
-#include "board/engine_tables.h"
 #include "eval/pawn_hash.h"
 #include "search/hash_dumps.h"
 #include "search/hash_table.h"
@@ -47,8 +46,8 @@ void load_hash_if_fits(FILE* f) {
 }
 
 void load_phash_if_fits(FILE* f) {
-  bool table = phash_on && pawnhash && phashsize_idx >= 0;
-  if (dump_fits(f, "phash.dmp", table, table ? long(hashsizes[phashsize_idx]) : 0)) load_phash(f);
+  long n = phash_on ? pawn_entries() : 0;
+  if (dump_fits(f, "phash.dmp", n > 0, n)) load_phash(f);
 }
 
 }  // namespace

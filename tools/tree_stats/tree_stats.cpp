@@ -25,6 +25,7 @@
 #include "search/learn_file.h"
 #include "search/search_driver.h"
 #include "search/search_root.h"
+#include "search/tree_search.h"
 #include "bench_positions.h"
 #include "system/process.h"
 
@@ -61,7 +62,7 @@ TREE_STATS search_to(const char* fen, int depth, long& nodes_out) {
   clear_hash();
   init_history();
   std::memset(&tree_stats, 0, sizeof tree_stats);
-  long evals = eval_count, lazies = lazy_count;
+  long verifications = null_verifications;
   max_it = depth + 1;
   search();
   if (show_roots) {
@@ -73,8 +74,11 @@ TREE_STATS search_to(const char* fen, int depth, long& nodes_out) {
     }
     std::printf("\n");
   }
-  tree_stats.evals = eval_count - evals;
-  tree_stats.lazy_eval = lazy_count - lazies;
+  // The search clears the evaluation counters at its start.
+  tree_stats.evals = eval_count;
+  tree_stats.lazy_eval = lazy_count;
+  tree_stats.lazy_qs = pruned_count;
+  tree_stats.null_verify = null_verifications - verifications;
   nodes_out = nodes;
   last_best = movelist[1] & 0xffff0fffu;
   last_iteration_nodes = 0;
